@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds LumBrask and runs every test: the main build (unit and host-level tests),
+# a ThreadSanitizer build for the audio/main-thread hand-over tests, and a
+# clang libFuzzer build that fuzzes the state reader for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+fuzz_seconds="${LUMBRASK_FUZZ_SECONDS:-60}"
+
+echo "== main build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" -LE 'tsan-only|fuzz'
+
+echo "== ThreadSanitizer build"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON \
+  -DLUMBRASK_SANITIZE=thread -DLUMBRASK_BENCH=OFF
+cmake --build build-tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'tsan'
+
+echo "== libFuzzer build (clang)"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMBRASK_FUZZ=ON -DLUMBRASK_BENCH=OFF -DLUMBRASK_FUZZ_SECONDS="$fuzz_seconds"
+cmake --build build-fuzz -j "$jobs"
+ctest --test-dir build-fuzz --output-on-failure -L 'fuzz'
+
+echo "== all tests passed"
