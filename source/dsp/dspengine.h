@@ -9,9 +9,12 @@
 //------------------------------------------------------------------------
 #pragma once
 
+#include "dsp/dspstages.h"
 #include "params.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 namespace Talven {
 
@@ -33,65 +36,6 @@ struct SmoothedValue
 };
 
 //------------------------------------------------------------------------
-// Stage states. The per-sample operations live in dspengine.cpp.
-//------------------------------------------------------------------------
-struct HighPassStage
-{
-	float onePoleState = 0.f; // first-order section
-	float svfState1 = 0.f;    // state-variable section, integrators
-	float svfState2 = 0.f;
-	std::uint32_t noise = 0;
-};
-
-struct ColorStage
-{
-	float highPassState = 0.f; // harmonics high-pass
-	std::uint32_t noise = 0;
-	float highPassCoef = 0.f; // one-pole gain G = t / (1 + t) of the 150 Hz high-pass
-	float attackCoef = 0.f;
-	float releaseCoef = 0.f;
-	float envelope = 0.f;
-};
-
-struct ShelfStage
-{
-	float state = 0.f;
-	std::uint32_t noise = 0;
-};
-
-struct ShaveStage
-{
-	float detectorCoef[2] = {}; // tangent of the 8 kHz detectors, left, right
-	float cutCoef[2] = {};      // tangent of the 5.5 kHz cut filters, left, right
-	float detectorStates[2][2] = {};
-	float cutState[2] = {};
-	float attackCoef = 0.f;
-	float fastReleaseCoef = 0.f;
-	float slowReleaseCoef = 0.f;
-	float fastEnvelope = 0.f;
-	float slowEnvelope = 0.f;
-	std::uint32_t noise[2] = {}; // left, right
-	float gainReductionDb = 0.f; // of the last sample
-};
-
-struct WidenStage
-{
-	float sideLowPassState = 0.f;
-	std::uint32_t midNoise = 0;
-	std::uint32_t sideNoise = 0;
-	float sideLowPassCoef = 0.f; // one-pole gain of the 120 Hz side split
-	float gainLeft = 0.f;        // tolerance gains of the side signal
-	float gainRight = 0.f;
-};
-
-struct HissSource
-{
-	float lowPassState[2] = {};
-	std::uint32_t noise[2] = {};
-	float lowPassCoef = 0.f; // one-pole gain of the 1.8 kHz low-pass
-};
-
-//------------------------------------------------------------------------
 /** The complete state of the stereo chain. A plain data model: the members
     are public so that tests can check every figure. Not thread-safe: every
     call must finish before the next one begins. */
@@ -100,6 +44,7 @@ class DspEngine
 {
 public:
 	static constexpr int kNumTolerances = 16;
+	static constexpr int kNumSmoothedValues = 15;
 
 	/** Default steps at 44100 Hz, targets reached. Main thread. */
 	DspEngine ();
@@ -117,6 +62,11 @@ public:
 	/** One block of the chain. Refuses (changing nothing) null pointers and
 	    counts below 1. Output may alias input. Audio thread. */
 	void process (const ChannelPair& input, const ChannelPair& output, int32 numSamples);
+
+	/** The fifteen smoothed values in declaration order. */
+	std::array<SmoothedValue*, kNumSmoothedValues> smoothedValues ();
+	/** True while any smoothed value has not reached its target. */
+	bool isGliding () const;
 
 	//--- data model, in this order ---
 	ParamSteps steps;
@@ -150,6 +100,10 @@ public:
 	SmoothedValue width;
 
 	double tolerances[kNumTolerances] = {}; // 0..7 left, 8..15 right
+
+private:
+	template <bool Gliding>
+	void processBlock (const ChannelPair& input, const ChannelPair& output, int32 numSamples);
 };
 
 //------------------------------------------------------------------------
@@ -182,7 +136,7 @@ public:
 	float blockGainReductionDb = 0.f;
 
 private:
-	DspEngine* engine = nullptr;
+	std::unique_ptr<DspEngine> engine;
 };
 
 //------------------------------------------------------------------------

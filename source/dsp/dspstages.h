@@ -1,0 +1,334 @@
+//------------------------------------------------------------------------
+// LumBrask DSP: the stage states and their per-sample operations.
+//
+// Everything here is single precision and written so that each expression
+// is evaluated in one fixed order: the output must be bit-exact from build
+// to build (the project builds with -ffp-contract=off and no fast-math).
+// The library functions are the single-precision std::tanh, std::log10,
+// std::exp and std::sqrt overloads for float.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "params.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace Talven {
+
+//------------------------------------------------------------------------
+// Constants of the chain
+//------------------------------------------------------------------------
+/** Fraction of the other channel mixed into a stage's input. */
+inline constexpr float kCrosstalk = 0.00001f;
+/** Scale of the white noise that each stage adds. */
+inline constexpr float kNoiseLevel = 0.0000013f;
+/** Gain of the low-passed hiss added before the output stage. */
+inline constexpr float kHissLevel = 0.000011f;
+/** Recursive states closer to 0 than this are stored as 0 (no subnormals). */
+inline constexpr float kFlushThreshold = 1e-25f;
+/** A smoothed value closer than this to its target takes the target. */
+inline constexpr float kSnapThreshold = 1e-9f;
+/** 2^-31: turns a signed 32-bit noise output into [-1, 1). */
+inline constexpr float kNoiseScale = 1.0f / 2147483648.0f;
+
+/** Soft-clip limit of the input and output stages, times the tolerance. */
+inline constexpr float kClipFactor = 12.0f;
+/** State saturation limit of the high-pass, times the tolerance. */
+inline constexpr float kHighPassSaturation = 10.0f;
+/** State saturation limit of the shelves, times the tolerance. */
+inline constexpr float kShelfSaturation = 8.0f;
+
+/** Color shaper: 1 - 0.76 in single precision (one ulp above 0.24f). */
+inline constexpr float kColorAsymmetry = 0.24000001f;
+/** Shave knee slope: 1 - 1/3 in single precision (one ulp below 2/3). */
+inline constexpr float kKneeSlope = 0.6666666f;
+/** ln (10) / 20: dB to natural-log gain. */
+inline constexpr float kDbToLog = 0.115129255f;
+
+//------------------------------------------------------------------------
+// Building blocks
+//------------------------------------------------------------------------
+/** Stores a recursive state: values within +-1e-25 become 0 so silence never
+    reaches the slow subnormal range, and a value that is not finite becomes 0
+    so that one bad input sample cannot poison the filters for good. */
+inline float flush (float v)
+{
+	const float m = std::fabs (v);
+	return (m >= kFlushThreshold && m <= std::numeric_limits<float>::max ()) ? v : 0.f;
+}
+
+/** One xorshift32 step; the output read as signed and scaled to [-1, 1). */
+inline float nextNoise (std::uint32_t& state)
+{
+	std::uint32_t x = state;
+	x ^= x << 13;
+	x ^= x >> 17;
+	x ^= x << 5;
+	state = x;
+	return static_cast<float> (static_cast<std::int32_t> (x)) * kNoiseScale;
+}
+
+/** limit * tanh (x / limit) */
+inline float softClip (float x, float limit)
+{
+	return limit * std::tanh (x / limit);
+}
+
+/** One-pole low-pass step with gain G; returns the low-pass output. */
+inline float onePoleStep (float x, float G, float& s)
+{
+	const float v = G * (x - s);
+	const float lp = s + v;
+	s = flush (v + lp);
+	return lp;
+}
+
+/** One-pole low-pass step whose increment is soft-clipped at `limit`. */
+inline float onePoleStep (float x, float G, float limit, float& s)
+{
+	const float v = softClip (G * (x - s), limit);
+	const float lp = s + v;
+	s = flush (v + lp);
+	return lp;
+}
+
+/** Band-pass and low-pass outputs of one state-variable filter step. */
+struct SvfOutput
+{
+	float band;
+	float low;
+};
+
+/** State-variable filter step, damping 1, tangent g. */
+inline SvfOutput tickSvf (float x, float g, float& ic1, float& ic2)
+{
+	const float a1 = 1.0f / ((g + 1.0f) * g + 1.0f);
+	const float ga1 = g * a1;
+	const float band = a1 * ic1 + ga1 * (x - ic2);
+	const float low = (ga1 * ic1 + ic2) + (g * ga1) * (x - ic2);
+	ic1 = flush (2.0f * band - ic1);
+	ic2 = flush (2.0f * low - ic2);
+	return {band, low};
+}
+
+/** State-variable filter step whose two outputs are soft-clipped at `limit`. */
+inline SvfOutput tickSvf (float x, float g, float limit, float& ic1, float& ic2)
+{
+	const float a1 = 1.0f / ((g + 1.0f) * g + 1.0f);
+	const float ga1 = g * a1;
+	const float band = softClip (a1 * ic1 + ga1 * (x - ic2), limit);
+	const float low = softClip ((ga1 * ic1 + ic2) + (g * ga1) * (x - ic2), limit);
+	ic1 = flush (2.0f * band - ic1);
+	ic2 = flush (2.0f * low - ic2);
+	return {band, low};
+}
+
+//------------------------------------------------------------------------
+// Stages. Each per-channel stage takes its own channel and the other one
+// (for the crosstalk) and adds its own noise last.
+//------------------------------------------------------------------------
+struct HighPassStage
+{
+	float onePoleState = 0.f; // first-order section
+	float svfState1 = 0.f;    // state-variable section, integrators
+	float svfState2 = 0.f;
+	std::uint32_t noise = 0;
+
+	/** Third-order high-pass (one-pole then state-variable) with tangent g,
+	    crossfaded with the dry input by `on`; the filters always run. */
+	float process (float own, float other, float g, float on, float limit)
+	{
+		const float x = own + kCrosstalk * other;
+		const float lp = onePoleStep (x, g / (g + 1.0f), limit, onePoleState);
+		const float hp1 = x - lp;
+		const SvfOutput svf = tickSvf (hp1, g, limit, svfState1, svfState2);
+		const float y = (((hp1 - svf.band) - svf.low) - x) * on + x;
+		return y + nextNoise (noise) * kNoiseLevel;
+	}
+};
+
+struct ColorStage
+{
+	float highPassState = 0.f; // harmonics high-pass
+	std::uint32_t noise = 0;
+	float highPassCoef = 0.f; // one-pole gain G = t / (1 + t) of the 150 Hz high-pass
+	float attackCoef = 0.f;
+	float releaseCoef = 0.f;
+	float envelope = 0.f;
+
+	/** Asymmetric saturation; only the harmonics above ~150 Hz are added
+	    to the dry signal, scaled by `amount`. */
+	float process (float own, float other, float amount, float makeupGain, float tolerance)
+	{
+		const float x = own + kCrosstalk * other;
+		const float env = envelope;
+		if (amount <= 0.f)
+		{
+			// The memory runs on silence so that it decays while the stage is off.
+			const float s = highPassState;
+			const float v = (0.f - s) * highPassCoef;
+			highPassState = flush (s + v + v);
+			envelope = flush (env - releaseCoef * env);
+			return x + nextNoise (noise) * kNoiseLevel;
+		}
+		// 1.-4. Shaper limits, lowered as the envelope grows.
+		const float p = -kColorAsymmetry * amount + 1.0f;
+		const float k1 = -6.8f * amount + 9.0f;
+		const float k2 = -6.0f * amount + 8.0f;
+		const float bw = (env / (env + 1.0f)) * (0.34f * amount);
+		const float scale = (1.0f - 0.5f * bw) * tolerance;
+		const float a1 = scale * k1;
+		const float a2 = scale * k2;
+		// 5.-6. The positive half reaches the first limit earlier: asymmetric.
+		const bool positive = x > 0.f;
+		const float u = positive ? p * x : x;
+		const float q = positive ? p : 1.0f;
+		const float shaped = a2 * std::tanh (((std::tanh (u / a1) * a1) / q) / a2);
+		// 7. High-pass the added harmonics.
+		const float h = shaped - x;
+		const float hp = h - onePoleStep (h, highPassCoef, highPassState);
+		// 8. Envelope of the shaped signal.
+		const float mag = std::fabs (shaped);
+		envelope = flush (env + (mag - env) * (mag > env ? attackCoef : releaseCoef));
+		// 9.
+		return ((hp * amount + x) * (1.0f - bw)) * makeupGain + nextNoise (noise) * kNoiseLevel;
+	}
+};
+
+struct ShelfStage
+{
+	float state = 0.f;
+	std::uint32_t noise = 0;
+
+	/** First-order shelf with tangent g: a low shelf boosts the low-passed
+	    part by `gain`, a high shelf the rest. */
+	float process (float own, float other, float g, float gain, float limit, bool highShelf)
+	{
+		const float x = own + kCrosstalk * other;
+		const float lp = onePoleStep (x, g / (g + 1.0f), limit, state);
+		const float y = (highShelf ? (x - lp) : lp) * (gain - 1.0f) + x;
+		return y + nextNoise (noise) * kNoiseLevel;
+	}
+};
+
+struct ShaveStage
+{
+	float detectorCoef[2] = {}; // tangent of the 8 kHz detectors, left, right
+	float cutCoef[2] = {};      // tangent of the 5.5 kHz cut filters, left, right
+	float detectorStates[2][2] = {};
+	float cutState[2] = {};
+	float attackCoef = 0.f;
+	float fastReleaseCoef = 0.f;
+	float slowReleaseCoef = 0.f;
+	float fastEnvelope = 0.f;
+	float slowEnvelope = 0.f;
+	std::uint32_t noise[2] = {}; // left, right
+	float gainReductionDb = 0.f; // of the last sample
+
+	/** Soft knee 10 dB wide, slope 2/3 above it: level over the threshold
+	    (dB) to the wanted reduction (dB). */
+	static float knee (float overDb)
+	{
+		if (overDb >= 5.0f)
+			return kKneeSlope * overDb;
+		if (overDb > -5.0f)
+			return ((overDb + 5.0f) * (kKneeSlope * (overDb + 5.0f))) / 20.0f;
+		return 0.f;
+	}
+
+	/** Dynamic high-frequency reducer on both channels; sets gainReductionDb. */
+	void process (float inL, float inR, float on, float thresholdDb, float& outL, float& outR)
+	{
+		const float x[2] = {inL + kCrosstalk * inR, inR + kCrosstalk * inL};
+
+		// 1. Detectors: the louder 8 kHz band of the two channels.
+		const SvfOutput dl = tickSvf (x[0], detectorCoef[0], detectorStates[0][0], detectorStates[0][1]);
+		const SvfOutput dr = tickSvf (x[1], detectorCoef[1], detectorStates[1][0], detectorStates[1][1]);
+		const float bandL = std::fabs (dl.band);
+		const float bandR = std::fabs (dr.band);
+		const float det = bandL < bandR ? bandR : bandL;
+
+		// 2. Wanted reduction from the level over the threshold.
+		const float c = det > 1e-7f ? knee (20.0f * std::log10 (det) - thresholdDb) : 0.f;
+
+		// 3. Fast and slow envelopes share the attack.
+		const float fast = fastEnvelope;
+		fastEnvelope = flush (fast + (c - fast) * (c > fast ? attackCoef : fastReleaseCoef));
+		const float slow = slowEnvelope;
+		slowEnvelope = flush (slow + (c - slow) * (c > slow ? attackCoef : slowReleaseCoef));
+
+		// 4. Reduction, saturating below its ceiling. With `on` at 0 the
+		// product is 0 anyway, so the tanh is skipped.
+		const float mix = 0.85f * fastEnvelope + 0.15f * slowEnvelope;
+		float gr = 0.f;
+		if (mix > 0.0001f && on != 0.f)
+			gr = kMaxGainReductionDb * std::tanh (mix / kMaxGainReductionDb);
+		gr = gr * on;
+		gainReductionDb = gr;
+
+		// 5. Linear gain of -gr dB for the band above the moving cut.
+		float r = 1.f;
+		float m1 = 0.f;
+		float m2 = 0.f;
+		if (gr > 0.f)
+		{
+			const float d = std::exp (-gr * kDbToLog);
+			r = std::sqrt (d);
+			m1 = d - 1.0f;
+			m2 = (1.0f - d) * 0.03f;
+		}
+
+		// 6.-7. Dynamic cut per channel, a little stronger for large values.
+		float y[2];
+		for (int ch = 0; ch < 2; ++ch)
+		{
+			const float g = cutCoef[ch] * r;
+			const float hp = x[ch] - onePoleStep (x[ch], g / (g + 1.0f), cutState[ch]);
+			const float t = hp / (std::fabs (hp) + 1.0f);
+			y[ch] = ((t * (t * m2) + 1.0f) * hp) * m1 + x[ch] + nextNoise (noise[ch]) * kNoiseLevel;
+		}
+		outL = y[0];
+		outR = y[1];
+	}
+};
+
+struct WidenStage
+{
+	float sideLowPassState = 0.f;
+	std::uint32_t midNoise = 0;
+	std::uint32_t sideNoise = 0;
+	float sideLowPassCoef = 0.f; // one-pole gain of the 120 Hz side split
+	float gainLeft = 0.f;        // tolerance gains of the side signal
+	float gainRight = 0.f;
+
+	/** Mid/side width; the side band below ~120 Hz is narrowed with the
+	    width but never widened. No crosstalk here. */
+	void process (float inL, float inR, float width, float& outL, float& outR)
+	{
+		const float mid = (inL + inR) * 0.5f + nextNoise (midNoise) * kNoiseLevel;
+		const float side = (inL * gainLeft - inR * gainRight) * 0.5f + nextNoise (sideNoise) * kNoiseLevel;
+		const float lp = onePoleStep (side, sideLowPassCoef, sideLowPassState);
+		const float side2 = (side - lp) * width + (width < 1.0f ? width * lp : lp);
+		outL = mid + side2;
+		outR = mid - side2;
+	}
+};
+
+struct HissSource
+{
+	float lowPassState[2] = {};
+	std::uint32_t noise[2] = {};
+	float lowPassCoef = 0.f; // one-pole gain of the 1.8 kHz low-pass
+
+	/** Adds low-passed white noise to both channels. */
+	void process (float& left, float& right)
+	{
+		left = left + onePoleStep (nextNoise (noise[0]), lowPassCoef, lowPassState[0]) * kHissLevel;
+		right = right + onePoleStep (nextNoise (noise[1]), lowPassCoef, lowPassState[1]) * kHissLevel;
+	}
+};
+
+//------------------------------------------------------------------------
+} // namespace Talven
