@@ -306,15 +306,22 @@ std::array<SmoothedValue*, DspEngine::kNumSmoothedValues> DspEngine::smoothedVal
 //------------------------------------------------------------------------
 bool DspEngine::isGliding () const
 {
-	return inGainCut.current != inGainCut.target || inGainBoost.current != inGainBoost.target ||
-	       outGainCut.current != outGainCut.target ||
-	       outGainBoost.current != outGainBoost.target || hpfCoef.current != hpfCoef.target ||
-	       hpfOn.current != hpfOn.target || colorAmount.current != colorAmount.target ||
-	       colorGain.current != colorGain.target || lfCoef.current != lfCoef.target ||
-	       lfGain.current != lfGain.target || hfCoef.current != hfCoef.target ||
-	       hfGain.current != hfGain.target || shaveOn.current != shaveOn.target ||
-	       shaveThresholdDb.current != shaveThresholdDb.target ||
-	       width.current != width.target;
+	// A value is still moving when one more smoothing step would change it.
+	// Besides a value on its target, this also finds one whose steps have
+	// become smaller than its rounding (the glide stalls a few ulps short of
+	// the target); either stays as it is until its target changes.
+	const SmoothedValue* const values[] = {&inGainCut, &inGainBoost, &outGainCut, &outGainBoost,
+	                                       &hpfCoef,   &hpfOn,       &colorAmount, &colorGain,
+	                                       &lfCoef,    &lfGain,      &hfCoef,     &hfGain,
+	                                       &shaveOn,   &shaveThresholdDb, &width};
+	for (const SmoothedValue* value : values)
+	{
+		SmoothedValue next = *value;
+		smooth (next);
+		if (next.current != value->current)
+			return true;
+	}
+	return false;
 }
 
 //------------------------------------------------------------------------
@@ -323,8 +330,9 @@ void DspEngine::process (const ChannelPair& input, const ChannelPair& output, in
 	if (!input.left || !input.right || !output.left || !output.right || numSamples <= 0)
 		return;
 
-	// A settled control value stays settled, so a block in which none glides
-	// skips the smoothing altogether; the result is the same.
+	// A control value that a smoothing step leaves unchanged stays unchanged
+	// for the whole block, so a block in which none moves skips the
+	// smoothing altogether; the result is the same.
 	if (isGliding ())
 		processBlock<true> (input, output, numSamples);
 	else

@@ -65,7 +65,7 @@ public:
 
 	/** The fifteen smoothed values in declaration order. */
 	std::array<SmoothedValue*, kNumSmoothedValues> smoothedValues ();
-	/** True while any smoothed value has not reached its target. */
+	/** True while a smoothing step would still change a smoothed value. */
 	bool isGliding () const;
 
 	//--- data model, in this order ---
