@@ -2,12 +2,14 @@
 // LumBrask: the module's class factory, the host's first call after
 // loading the module. Main thread.
 //------------------------------------------------------------------------
+#include "controller/controller.h"
 #include "plugids.h"
 #include "processor/processor.h"
 #include "version.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/main/pluginfactory.h"
 
 using namespace Steinberg;
@@ -33,7 +35,11 @@ SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory ()
 	    Vst::kDistributable, "Fx|Mastering", "", Talven::kVersionString, Talven::kSdkVersionString);
 	gPluginFactory->registerClass (&processorClass, Talven::LumBraskProcessor::createInstance);
 
-	// 4. The edit controller, class 1, is registered here.
+	// 4. The edit controller, class 1.
+	static const PClassInfo2 controllerClass (
+	    Talven::kControllerUID.toTUID (), PClassInfo::kManyInstances, kVstComponentControllerClass,
+	    "LumBraskController", 0, "", "", Talven::kVersionString, Talven::kSdkVersionString);
+	gPluginFactory->registerClass (&controllerClass, Talven::LumBraskController::createInstance);
 
 	// 5.
 	return gPluginFactory;
