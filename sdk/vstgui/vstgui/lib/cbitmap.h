@@ -1,0 +1,96 @@
+// Bitmaps: PNG files from the resource folder, or blank images to draw into.
+#pragma once
+
+#include "ccolor.h"
+#include "crect.h"
+#include "cresourcedescription.h"
+#include "vstguibase.h"
+#include <string>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace VSTGUI {
+
+//------------------------------------------------------------------------
+/** An image held as a 32-bit premultiplied ARGB cairo surface. Main thread only. */
+class CBitmap : public CBaseObject
+{
+public:
+	/** Loads a PNG: an absolute path as it is, any other name inside the resource folder.
+	    A file that is missing or not a PNG gives an empty bitmap (isLoaded () is false, size 0). */
+	explicit CBitmap (const CResourceDescription& desc);
+	/** A blank (transparent) bitmap of the given size in pixels. */
+	CBitmap (CCoord width, CCoord height);
+	explicit CBitmap (CPoint size, double scaleFactor = 1.);
+	~CBitmap () noexcept override;
+
+	CBitmap (const CBitmap&) = delete;
+	CBitmap& operator= (const CBitmap&) = delete;
+
+	/** Draws the part of the bitmap that starts at offset into rect, unscaled, clipped to
+	    rect, with the given opacity. The offset may be fractional. */
+	virtual void draw (CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint (0, 0),
+	                   float alpha = 1.f);
+
+	/** Size in view coordinates (pixels divided by the scale factor). */
+	CCoord getWidth () const;
+	CCoord getHeight () const;
+	CPoint getSize () const { return CPoint (getWidth (), getHeight ()); }
+	double getScaleFactor () const { return scaleFactor; }
+
+	/** True when the bitmap holds an image. */
+	bool isLoaded () const { return surface != nullptr; }
+	const CResourceDescription& getResourceDescription () const { return resourceDesc; }
+
+	/** Writes the bitmap as a PNG file; false when it has no image or the file cannot be written. */
+	bool writePNG (UTF8StringPtr path) const;
+
+	/** The cairo image surface, or null when the bitmap holds no image. */
+	cairo_surface_t* getCairoSurface () const { return surface; }
+
+	/** The folder that relative resource names are resolved against (the module's resource
+	    folder). Set once at start-up; empty means the working directory. */
+	static void setResourceBasePath (const std::string& path);
+	static const std::string& getResourceBasePath ();
+	/** The file path a resource name resolves to. */
+	static std::string resolveResourcePath (const std::string& name);
+
+private:
+	CResourceDescription resourceDesc;
+	cairo_surface_t* surface {nullptr};
+	double scaleFactor {1.};
+};
+
+//------------------------------------------------------------------------
+/** Reads and writes single pixels of a bitmap. */
+class CBitmapPixelAccess : public CBaseObject
+{
+public:
+	/** Access to the pixels of bitmap; null when it holds no image. With alphaPremultiplied
+	    false, colours are read and written unpremultiplied. */
+	static SharedPointer<CBitmapPixelAccess> create (CBitmap* bitmap, bool alphaPremultiplied = false);
+
+	/** Moves to pixel (x, y); false when it lies outside the bitmap. */
+	bool setPosition (uint32_t x, uint32_t y);
+	uint32_t getX () const { return x; }
+	uint32_t getY () const { return y; }
+	void getColor (CColor& color) const;
+	void setColor (const CColor& color);
+	uint32_t getBitmapWidth () const { return width; }
+	uint32_t getBitmapHeight () const { return height; }
+
+	~CBitmapPixelAccess () noexcept override;
+
+private:
+	CBitmapPixelAccess (CBitmap* bitmap, bool alphaPremultiplied);
+
+	SharedPointer<CBitmap> bitmap;
+	bool premultiplied;
+	uint32_t width {0};
+	uint32_t height {0};
+	uint32_t x {0};
+	uint32_t y {0};
+};
+
+//------------------------------------------------------------------------
+} // VSTGUI
