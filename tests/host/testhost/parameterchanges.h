@@ -44,6 +44,7 @@ public:
 
 	/** Empties the queue and gives it a parameter ID; clears the fault switch. */
 	void reset (Steinberg::Vst::ParamID id);
+	Steinberg::Vst::ParamID id () const { return paramId; }
 	Steinberg::int32 capacity () const { return static_cast<Steinberg::int32> (points.capacity ()); }
 	const std::vector<Point>& allPoints () const { return points; }
 	/** The last point's value; false when the queue is empty. */
