@@ -45,7 +45,7 @@ using namespace Steinberg::Vst;
 
 //------------------------------------------------------------------------
 /** One parameter's queue; stack object, never deleted through release. */
-class Queue : public IParamValueQueue
+class Queue final : public IParamValueQueue
 {
 public:
 	struct Point
@@ -88,7 +88,7 @@ public:
 //------------------------------------------------------------------------
 /** The block's changes: inputs given up front, outputs collected. A null
     entry in `queues` stands for a queue the host cannot give. */
-class Changes : public IParameterChanges
+class Changes final : public IParameterChanges
 {
 public:
 	int32 PLUGIN_API getParameterCount () override { return static_cast<int32> (queues.size ()); }
