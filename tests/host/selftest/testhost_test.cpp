@@ -284,10 +284,14 @@ TEST_F (Session, ParameterChangesTravelBothWays)
 	EXPECT_EQ (harness.processData ().outputParameterChanges, nullptr);
 	EXPECT_EQ (harness.inputChanges ().getParameterCount (), 1) << "kept on request";
 
-	// A host that gives no output queue.
+	// A host that gives no output queue: the switch outlives the per-block clear.
 	harness.setSendOutputChanges (true);
 	harness.outputChanges ().setRefuseNewQueues (true);
+	EXPECT_EQ (harness.process (session.processor (), 256, true), kResultOk);
+	EXPECT_EQ (harness.outputChanges ().getParameterCount (), 0);
+	harness.outputChanges ().clearFaults ();
 	EXPECT_EQ (harness.process (session.processor (), 256), kResultOk);
+	EXPECT_EQ (harness.outputChanges ().getParameterCount (), 1);
 }
 
 //------------------------------------------------------------------------

@@ -105,6 +105,11 @@ void ParameterChanges::clear ()
 	for (int32 i = 0; i < used; ++i)
 		queues[static_cast<size_t> (i)].reset (0);
 	used = 0;
+}
+
+//------------------------------------------------------------------------
+void ParameterChanges::clearFaults ()
+{
 	nullQueueIndex = -1;
 	refuseNewQueues = false;
 }

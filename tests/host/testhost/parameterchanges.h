@@ -11,7 +11,7 @@
 // offset that is already present replaces that point's value (as the SDK's
 // host classes do). getPoint on a bad index answers kResultFalse.
 //
-// Fault switches for tests of the plug-in's error paths:
+// Fault switches for tests of the plug-in's error paths (kept by clear ()):
 //   ParameterChanges::setRefuseNewQueues (true)   addParameterData gives null
 //   ParameterChanges::setNullQueueAt (i)          getParameterData (i) gives null
 //   ParamValueQueue::setFailGetPoint (true)       getPoint answers kResultFalse
@@ -81,8 +81,10 @@ public:
 	ParameterChanges (const ParameterChanges&) = delete;
 	ParameterChanges& operator= (const ParameterChanges&) = delete;
 
-	/** Drops every queue (storage kept) and clears the fault switches. */
+	/** Drops every queue (storage kept); the fault switches stay as set. */
 	void clear ();
+	/** Turns both fault switches off. */
+	void clearFaults ();
 
 	/** Adds one point to the queue of id, making the queue when needed (host side of
 	    filling inputParameterChanges). False when queues or points are exhausted. */
