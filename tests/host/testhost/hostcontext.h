@@ -35,7 +35,8 @@ public:
 	static HostContext* make (const std::string& name = "TestHost");
 
 	const std::string& name () const { return hostName; }
-	/** References taken by others beyond the owner's (stack objects start at 0). */
+	/** The current count: a stack object starts at 0 (so this is what others hold),
+	    one from make () at 1. */
 	Steinberg::uint32 refCount () const { return refs.load (); }
 
 	//--- IHostApplication ---
