@@ -68,7 +68,7 @@ class CBitmapPixelAccess : public CBaseObject
 public:
 	/** Access to the pixels of bitmap; null when it holds no image. With alphaPremultiplied
 	    false, colours are read and written unpremultiplied. */
-	static SharedPointer<CBitmapPixelAccess> create (CBitmap* bitmap, bool alphaPremultiplied = false);
+	static SharedPointer<CBitmapPixelAccess> create (CBitmap* bitmap, bool alphaPremultiplied = true);
 
 	/** Moves to pixel (x, y); false when it lies outside the bitmap. */
 	bool setPosition (uint32_t x, uint32_t y);

@@ -42,6 +42,8 @@ public:
 	/** Ascent and descent in pixels of the resolved font. */
 	CCoord getAscent () const;
 	CCoord getDescent () const;
+	/** Width in pixels of string laid out in this font. */
+	CCoord getStringWidth (UTF8StringPtr string) const;
 
 private:
 	UTF8String name;

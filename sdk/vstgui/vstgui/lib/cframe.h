@@ -16,6 +16,7 @@
 #pragma once
 
 #include "cviewcontainer.h"
+#include "platform/iplatformframecallback.h"
 #include <functional>
 #include <memory>
 
@@ -91,7 +92,7 @@ protected:
 };
 
 //------------------------------------------------------------------------
-class CFrame : public CViewContainer
+class CFrame : public CViewContainer, public IPlatformFrameCallback
 {
 public:
 	using EventProcessingFunction = std::function<void ()>;
@@ -160,9 +161,18 @@ public:
 	int32_t getKnobMode () const;
 	VSTGUIEditorInterface* getEditor () const { return editor; }
 
-	//-- drawing
+	//-- IPlatformFrameCallback (what the platform frame calls)
 	/** Draws the part rect (frame coordinates) of the frame into context. */
-	void platformDrawRect (CDrawContext* context, const CRect& rect);
+	void platformDrawRect (CDrawContext* context, const CRect& rect) override;
+	/** Dispatches input; same as dispatchEvent. */
+	void platformOnEvent (Event& event) override;
+	void platformOnActivate (bool state) override;
+	void platformOnWindowActivate (bool state) override;
+	void platformScaleFactorChanged (double newScaleFactor) override;
+	/** The platform's scale factor (device pixels per frame unit); 1 unless told. */
+	double getScaleFactor () const { return scaleFactor; }
+
+	//-- drawing
 	void drawRect (CDrawContext* context, const CRect& updateRect) override;
 	void invalidRect (const CRect& rect) override;
 	void invalid () override;
@@ -195,6 +205,7 @@ private:
 	bool focusDrawing {false};
 	CColor focusColor {100, 100, 255, 200};
 	CCoord focusWidth {2.};
+	double scaleFactor {1.};
 };
 
 //------------------------------------------------------------------------

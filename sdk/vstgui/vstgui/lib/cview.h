@@ -195,6 +195,9 @@ public:
 	~CView () noexcept override;
 
 protected:
+	friend class CViewContainer;
+	friend class CFrame;
+
 	enum Flags : uint32_t
 	{
 		kMouseEnabled = 1 << 0,

@@ -69,7 +69,7 @@ public:
 
 	//-- children
 	/** Adds pView on top, or below pBefore when given; takes over the caller's reference.
-	    False (and the reference is still taken) for a null view or one that has a parent. */
+	    False for a null view or one that already has a parent (the caller keeps its reference). */
 	virtual bool addView (CView* pView, CView* pBefore = nullptr);
 	/** Removes pView; forgets it when withForget. False when it is no child. */
 	virtual bool removeView (CView* pView, bool withForget = true);
@@ -122,6 +122,7 @@ public:
 	void draw (CDrawContext* context) override;
 	void drawRect (CDrawContext* context, const CRect& updateRect) override;
 	void invalidRect (const CRect& rect) override;
+	void invalid () override;
 	void setViewSize (const CRect& rect, bool invalid = true) override;
 	bool attached (CView* parent) override;
 	bool removed (CView* parent) override;
@@ -152,6 +153,8 @@ public:
 	CPoint& toChildCoordinates (CPoint& p) const;
 	/** Converts a rect from the children's coordinates to this container's parent ones. */
 	CRect& fromChildCoordinates (CRect& r) const;
+	/** The container's own extent in its children's coordinates. */
+	CRect getLocalExtent () const;
 
 	~CViewContainer () noexcept override;
 

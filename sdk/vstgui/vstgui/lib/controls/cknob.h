@@ -155,10 +155,13 @@ public:
 	void draw (CDrawContext* context) override;
 	CView* newCopy () const override { return new CAnimKnob (*this); }
 
-	/** Sets the background and recounts the images. */
+	/** Sets the background and recounts the images (bitmap height / image height), unless
+	    a count was set explicitly. */
 	void setBackground (CBitmap* background) override;
-	/** Sets the image height and recounts the images. */
+	/** Sets the image height and recounts the images, unless a count was set explicitly. */
 	void setHeightOfOneImage (const CCoord& height) override;
+	/** Sets the image count explicitly; later bitmap or height changes keep it. */
+	void setNumSubPixmaps (int32_t numSubPixmaps) override;
 
 	void setInverseBitmap (bool val) { bInverseBitmap = val; }
 	bool getInverseBitmap () const { return bInverseBitmap; }
@@ -167,8 +170,11 @@ public:
 	int32_t getFrameIndex () const;
 
 protected:
+	void recountSubPixmaps ();
+
 	CPoint offset;
 	bool bInverseBitmap {false};
+	bool subPixmapsExplicit {false};
 };
 
 //------------------------------------------------------------------------

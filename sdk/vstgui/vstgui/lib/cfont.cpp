@@ -1,0 +1,66 @@
+// Font descriptions and the standard fonts.
+#include "cfont.h"
+#include "platform/pangotext.h"
+
+namespace VSTGUI {
+
+//------------------------------------------------------------------------
+CFontDesc::CFontDesc (const UTF8String& name, const CCoord& size, const int32_t style)
+: name (name), size (size), style (style)
+{
+}
+
+//------------------------------------------------------------------------
+CFontDesc::CFontDesc (const CFontDesc& font)
+: CBaseObject (), name (font.name), size (font.size), style (font.style)
+{
+}
+
+//------------------------------------------------------------------------
+CFontDesc& CFontDesc::operator= (const CFontDesc& font)
+{
+	name = font.name;
+	size = font.size;
+	style = font.style;
+	return *this;
+}
+
+//------------------------------------------------------------------------
+bool CFontDesc::operator== (const CFontDesc& font) const
+{
+	return name == font.name && size == font.size && style == font.style;
+}
+
+//------------------------------------------------------------------------
+CCoord CFontDesc::getCapHeight () const { return PangoText::capHeight (*this); }
+CCoord CFontDesc::getAscent () const { return PangoText::ascent (*this); }
+CCoord CFontDesc::getDescent () const { return PangoText::descent (*this); }
+CCoord CFontDesc::getStringWidth (UTF8StringPtr string) const
+{
+	return PangoText::stringWidth (*this, string);
+}
+
+//------------------------------------------------------------------------
+// The standard fonts live as long as the module; their first reference is never dropped.
+namespace {
+CFontDesc gSystemFont ("Sans", 12);
+CFontDesc gNormalFontVeryBig ("Sans", 18);
+CFontDesc gNormalFontBig ("Sans", 14);
+CFontDesc gNormalFont ("Sans", 12);
+CFontDesc gNormalFontSmall ("Sans", 11);
+CFontDesc gNormalFontSmaller ("Sans", 10);
+CFontDesc gNormalFontVerySmall ("Sans", 9);
+CFontDesc gSymbolFont ("Symbol", 12);
+} // anonymous
+
+const CFontRef kSystemFont = &gSystemFont;
+const CFontRef kNormalFontVeryBig = &gNormalFontVeryBig;
+const CFontRef kNormalFontBig = &gNormalFontBig;
+const CFontRef kNormalFont = &gNormalFont;
+const CFontRef kNormalFontSmall = &gNormalFontSmall;
+const CFontRef kNormalFontSmaller = &gNormalFontSmaller;
+const CFontRef kNormalFontVerySmall = &gNormalFontVerySmall;
+const CFontRef kSymbolFont = &gSymbolFont;
+
+//------------------------------------------------------------------------
+} // VSTGUI
