@@ -59,6 +59,11 @@ struct LayoutCase
 	bool inPlace;
 };
 
+void PrintTo (const LayoutCase& c, std::ostream* os)
+{
+	*os << c.inChannels << " in, " << c.outChannels << " out" << (c.inPlace ? ", in place" : "");
+}
+
 class ProcessLayouts : public PluginTest, public ::testing::WithParamInterface<LayoutCase>
 {
 };
@@ -292,6 +297,29 @@ TEST_F (ProcessMeters, NothingIsReportedWithoutAnOutputList)
 	harness.setSendOutputChanges (true);
 	ASSERT_EQ (harness.process (session->processor (), 512), kResultOk);
 	EXPECT_EQ (reportedIds (harness), (std::set<ParamID> {10, 11, 13, 14}));
+}
+
+TEST_F (ProcessMeters, AValueIsOfferedOnceUntilItChanges)
+{
+	// Far above +12 dBFS every level meter sits at its top, block after block.
+	auto session = startProcessor ();
+	ProcessHarness harness (2, 2, 512);
+	harness.fillInputs (8.f);
+	ASSERT_EQ (harness.process (session->processor (), 512), kResultOk);
+	ASSERT_EQ (reportedIds (harness), (std::set<ParamID> {10, 11, 13, 14}));
+	for (ParamID id : {10u, 11u, 13u, 14u})
+		EXPECT_EQ (reported (harness, id), 1.0) << id;
+	ASSERT_EQ (harness.process (session->processor (), 512), kResultOk);
+	EXPECT_TRUE (reportedIds (harness).empty ());
+
+	// A value the host took no queue for counts as sent all the same.
+	auto other = startProcessor ();
+	harness.outputChanges ().setRefuseNewQueues (true);
+	ASSERT_EQ (harness.process (other->processor (), 512), kResultOk);
+	EXPECT_TRUE (reportedIds (harness).empty ());
+	harness.outputChanges ().clearFaults ();
+	ASSERT_EQ (harness.process (other->processor (), 512), kResultOk);
+	EXPECT_TRUE (reportedIds (harness).empty ());
 }
 
 TEST_F (ProcessMeters, GainReductionFollowsShave)

@@ -24,6 +24,11 @@ struct RealtimeCase
 	std::vector<int32> blockSizes; // empty: every size from 1 to the maximum
 };
 
+void PrintTo (const RealtimeCase& c, std::ostream* os)
+{
+	*os << c.inChannels << " in, " << c.outChannels << " out, announced " << c.announcedMax;
+}
+
 class ProcessRealtime : public PluginTest, public ::testing::WithParamInterface<RealtimeCase>
 {
 };

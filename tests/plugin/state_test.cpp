@@ -155,6 +155,8 @@ struct StreamCase
 	Steps steps; // after an accepted stream
 };
 
+void PrintTo (const StreamCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<std::int32_t> withPairs (std::int32_t version, std::int32_t count,
                                      std::vector<std::pair<std::int32_t, std::int32_t>> pairs)
 {
