@@ -340,100 +340,253 @@ void DspEngine::process (const ChannelPair& input, const ChannelPair& output, in
 }
 
 //------------------------------------------------------------------------
+// The block is processed in chunks, and each chunk stage by stage: every
+// stage runs over the whole chunk before the next one starts. Each sample
+// gets exactly the arithmetic of a sample-by-sample loop (a stage reads
+// only its own state and the previous stage's outputs of the same sample),
+// but a stage's tanh calls no longer wait for the whole chain of the
+// previous sample, so the processor can overlap them.
+//------------------------------------------------------------------------
+namespace {
+
+constexpr int kChunk = 64;
+
+enum ControlIndex : int
+{
+	kCtlInGainCut = 0,
+	kCtlInGainBoost,
+	kCtlOutGainCut,
+	kCtlOutGainBoost,
+	kCtlHpfCoef,
+	kCtlHpfOn,
+	kCtlColorAmount,
+	kCtlColorGain,
+	kCtlLfCoef,
+	kCtlLfGain,
+	kCtlHfCoef,
+	kCtlHfGain,
+	kCtlShaveOn,
+	kCtlShaveThresholdDb,
+	kCtlWidth,
+	kNumControls
+};
+static_assert (kNumControls == DspEngine::kNumSmoothedValues, "one index per smoothed value, same order");
+
+/** The control values of one chunk: per sample while gliding, else the
+    settled values. */
+template <bool Gliding>
+struct ChunkControls
+{
+	float settled[kNumControls];
+	float perSample[Gliding ? kNumControls : 1][Gliding ? kChunk : 1];
+
+	float operator() (int control, int i) const
+	{
+		if constexpr (Gliding)
+			return perSample[control][i];
+		else
+			return settled[control];
+	}
+};
+
+/** Per-block constants: the tolerances in single precision and the limits
+    made of them. */
+struct BlockConstants
+{
+	float tol[DspEngine::kNumTolerances];
+	float inLimit[2];
+	float hpLimit[2];
+	float lfLimit[2];
+	float hfLimit[2];
+	float outLimit[2];
+};
+
+struct BlockMeters
+{
+	float peakInL = 0.f, peakInR = 0.f, peakOutL = 0.f, peakOutR = 0.f;
+	float maxReduction = 0.f;
+};
+
+} // namespace
+
+//------------------------------------------------------------------------
 template <bool Gliding>
 void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& output, int32 numSamples)
 {
 	// 1. Tolerances in single precision, and the limits made of them, once per block.
-	float tol[kNumTolerances];
+	BlockConstants c;
 	for (int k = 0; k < kNumTolerances; ++k)
-		tol[k] = static_cast<float> (tolerances[k]);
-	const float inLimit[2] = {kClipFactor * tol[0], kClipFactor * tol[8]};
-	const float hpLimit[2] = {kHighPassSaturation * tol[1], kHighPassSaturation * tol[9]};
-	const float lfLimit[2] = {kShelfSaturation * tol[3], kShelfSaturation * tol[11]};
-	const float hfLimit[2] = {kShelfSaturation * tol[4], kShelfSaturation * tol[12]};
-	const float outLimit[2] = {kClipFactor * tol[7], kClipFactor * tol[15]};
-
-	float peakInL = 0.f, peakInR = 0.f, peakOutL = 0.f, peakOutR = 0.f;
-	float maxReduction = 0.f;
-
-	for (int32 i = 0; i < numSamples; ++i)
+		c.tol[k] = static_cast<float> (tolerances[k]);
+	for (int ch = 0; ch < 2; ++ch)
 	{
-		// 2. Read both inputs before writing either output (in-place safe).
-		const float inL = input.left[i];
-		const float inR = input.right[i];
-
-		// 3. Control values.
-		if (Gliding)
-		{
-			for (SmoothedValue* value : smoothedValues ())
-				smooth (*value);
-		}
-
-		// 4. Input gain, soft clip and noise.
-		float a = ((inL + kCrosstalk * inR) * inGainCut.current) * inGainBoost.current;
-		float b = ((inR + kCrosstalk * inL) * inGainCut.current) * inGainBoost.current;
-		a = softClip (a, inLimit[0]);
-		b = softClip (b, inLimit[1]);
-		const float inNoiseGain = 0.5f + inGainBoost.current;
-		a = a + (nextNoise (inputNoise[0]) * kNoiseLevel) * inNoiseGain;
-		b = b + (nextNoise (inputNoise[1]) * kNoiseLevel) * inNoiseGain;
-		peakInL = std::max (peakInL, std::fabs (a));
-		peakInR = std::max (peakInR, std::fabs (b));
-
-		// 5. High-pass.
-		const float hpfG = hpfCoef.current;
-		const float hpfWeight = hpfOn.current;
-		const float hpL = highPassStages[0].process (a, b, hpfG * tol[1], hpfWeight, hpLimit[0]);
-		const float hpR = highPassStages[1].process (b, a, hpfG * tol[9], hpfWeight, hpLimit[1]);
-
-		// 6. Color.
-		const float amount = colorAmount.current;
-		const float makeup = colorGain.current;
-		const float colL = colorStages[0].process (hpL, hpR, amount, makeup, tol[2]);
-		const float colR = colorStages[1].process (hpR, hpL, amount, makeup, tol[10]);
-
-		// 7. Low shelf.
-		const float lfG = lfCoef.current;
-		const float lfGainValue = lfGain.current;
-		const float lowL = lowShelves[0].process (colL, colR, lfG * tol[3], lfGainValue, lfLimit[0], false);
-		const float lowR = lowShelves[1].process (colR, colL, lfG * tol[11], lfGainValue, lfLimit[1], false);
-
-		// 8. High shelf.
-		const float hfG = hfCoef.current;
-		const float hfGainValue = hfGain.current;
-		const float highL = highShelves[0].process (lowL, lowR, hfG * tol[4], hfGainValue, hfLimit[0], true);
-		const float highR = highShelves[1].process (lowR, lowL, hfG * tol[12], hfGainValue, hfLimit[1], true);
-
-		// 9. Shave.
-		float shavedL, shavedR;
-		shaveStage.process (highL, highR, shaveOn.current, shaveThresholdDb.current, shavedL, shavedR);
-		maxReduction = std::max (maxReduction, shaveStage.gainReductionDb);
-
-		// 10. Widen, then 11. hiss.
-		float left, right;
-		widenStage.process (shavedL, shavedR, width.current, left, right);
-		hissSource.process (left, right);
-
-		// 12. Output gain, soft clip and noise.
-		float oL = ((left + kCrosstalk * right) * outGainCut.current) * outGainBoost.current;
-		float oR = ((right + kCrosstalk * left) * outGainCut.current) * outGainBoost.current;
-		oL = softClip (oL, outLimit[0]);
-		oR = softClip (oR, outLimit[1]);
-		const float outNoiseGain = 0.5f + outGainBoost.current;
-		oL = oL + (nextNoise (outputNoise[0]) * kNoiseLevel) * outNoiseGain;
-		oR = oR + (nextNoise (outputNoise[1]) * kNoiseLevel) * outNoiseGain;
-		output.left[i] = oL;
-		output.right[i] = oR;
-		peakOutL = std::max (peakOutL, std::fabs (oL));
-		peakOutR = std::max (peakOutR, std::fabs (oR));
+		const float* const tol = c.tol + 8 * ch;
+		c.inLimit[ch] = kClipFactor * tol[0];
+		c.hpLimit[ch] = kHighPassSaturation * tol[1];
+		c.lfLimit[ch] = kShelfSaturation * tol[3];
+		c.hfLimit[ch] = kShelfSaturation * tol[4];
+		c.outLimit[ch] = kClipFactor * tol[7];
 	}
 
-	// 13. Meters of this block.
-	blockPeaks[0] = peakInL;
-	blockPeaks[1] = peakInR;
-	blockPeaks[2] = peakOutL;
-	blockPeaks[3] = peakOutR;
-	blockGainReductionDb = maxReduction;
+	// 2. Chunk by chunk.
+	BlockMeters meters;
+	std::array<SmoothedValue*, kNumSmoothedValues> controls = smoothedValues ();
+	ChunkControls<Gliding> ctl;
+	for (int k = 0; k < kNumControls; ++k)
+		ctl.settled[k] = controls[k]->current;
+
+	// Filter terms that depend only on values that stay put in this block
+	// (all of them when no control value moves).
+	const ShaveStage::Coefficients shave = shaveStage.coefficients ();
+	HighPassStage::Coefficients settledHighPass[2] = {};
+	float settledLowShelf[2] = {}, settledHighShelf[2] = {};
+	if constexpr (!Gliding)
+	{
+		for (int ch = 0; ch < 2; ++ch)
+		{
+			const float* const tol = c.tol + 8 * ch;
+			settledHighPass[ch] = HighPassStage::coefficients (ctl.settled[kCtlHpfCoef] * tol[1]);
+			settledLowShelf[ch] = onePoleGain (ctl.settled[kCtlLfCoef] * tol[3]);
+			settledHighShelf[ch] = onePoleGain (ctl.settled[kCtlHfCoef] * tol[4]);
+		}
+	}
+	for (int32 start = 0; start < numSamples; start += kChunk)
+	{
+		const int count = static_cast<int> (std::min<int32> (kChunk, numSamples - start));
+		if constexpr (Gliding)
+		{
+			// Smoothing: each value one step per sample.
+			for (int k = 0; k < kNumControls; ++k)
+			{
+				SmoothedValue value = *controls[k];
+				for (int i = 0; i < count; ++i)
+				{
+					smooth (value);
+					ctl.perSample[k][i] = value.current;
+				}
+				*controls[k] = value;
+			}
+		}
+		float left[kChunk], right[kChunk];
+
+		// 3. Input gain, soft clip and noise. All of the chunk's input is read
+		// before any output is written, and only this chunk's samples.
+		for (int i = 0; i < count; ++i)
+		{
+			const float inL = input.left[start + i];
+			const float inR = input.right[start + i];
+			const float cut = ctl (kCtlInGainCut, i);
+			const float boost = ctl (kCtlInGainBoost, i);
+			float a = ((inL + kCrosstalk * inR) * cut) * boost;
+			float b = ((inR + kCrosstalk * inL) * cut) * boost;
+			a = softClip (a, c.inLimit[0]);
+			b = softClip (b, c.inLimit[1]);
+			const float noiseGain = 0.5f + boost;
+			a = a + (nextNoise (inputNoise[0]) * kNoiseLevel) * noiseGain;
+			b = b + (nextNoise (inputNoise[1]) * kNoiseLevel) * noiseGain;
+			meters.peakInL = std::max (meters.peakInL, std::fabs (a));
+			meters.peakInR = std::max (meters.peakInR, std::fabs (b));
+			left[i] = a;
+			right[i] = b;
+		}
+
+		// 4. High-pass.
+		{
+			HighPassStage::Coefficients kL = settledHighPass[0], kR = settledHighPass[1];
+			for (int i = 0; i < count; ++i)
+			{
+				const float g = ctl (kCtlHpfCoef, i);
+				if constexpr (Gliding)
+				{
+					kL = HighPassStage::coefficients (g * c.tol[1]);
+					kR = HighPassStage::coefficients (g * c.tol[9]);
+				}
+				const float on = ctl (kCtlHpfOn, i);
+				const float l = left[i], r = right[i];
+				left[i] = highPassStages[0].process (l, r, kL, on, c.hpLimit[0]);
+				right[i] = highPassStages[1].process (r, l, kR, on, c.hpLimit[1]);
+			}
+		}
+
+		// 5. Color.
+		for (int i = 0; i < count; ++i)
+		{
+			const float amount = ctl (kCtlColorAmount, i);
+			const float makeup = ctl (kCtlColorGain, i);
+			const float l = left[i], r = right[i];
+			left[i] = colorStages[0].process (l, r, amount, makeup, c.tol[2]);
+			right[i] = colorStages[1].process (r, l, amount, makeup, c.tol[10]);
+		}
+
+		// 6. Low shelf.
+		{
+			float gL = settledLowShelf[0], gR = settledLowShelf[1];
+			for (int i = 0; i < count; ++i)
+			{
+				if constexpr (Gliding)
+				{
+					gL = onePoleGain (ctl (kCtlLfCoef, i) * c.tol[3]);
+					gR = onePoleGain (ctl (kCtlLfCoef, i) * c.tol[11]);
+				}
+				const float gain = ctl (kCtlLfGain, i);
+				const float l = left[i], r = right[i];
+				left[i] = lowShelves[0].process (l, r, gL, gain, c.lfLimit[0], false);
+				right[i] = lowShelves[1].process (r, l, gR, gain, c.lfLimit[1], false);
+			}
+		}
+
+		// 7. High shelf.
+		{
+			float gL = settledHighShelf[0], gR = settledHighShelf[1];
+			for (int i = 0; i < count; ++i)
+			{
+				if constexpr (Gliding)
+				{
+					gL = onePoleGain (ctl (kCtlHfCoef, i) * c.tol[4]);
+					gR = onePoleGain (ctl (kCtlHfCoef, i) * c.tol[12]);
+				}
+				const float gain = ctl (kCtlHfGain, i);
+				const float l = left[i], r = right[i];
+				left[i] = highShelves[0].process (l, r, gL, gain, c.hfLimit[0], true);
+				right[i] = highShelves[1].process (r, l, gR, gain, c.hfLimit[1], true);
+			}
+		}
+
+		// 8. Shave.
+		for (int i = 0; i < count; ++i)
+		{
+			shaveStage.process (left[i], right[i], shave, ctl (kCtlShaveOn, i), ctl (kCtlShaveThresholdDb, i),
+			                    left[i], right[i]);
+			meters.maxReduction = std::max (meters.maxReduction, shaveStage.gainReductionDb);
+		}
+
+		// 9. Widen, hiss, then output gain, soft clip and noise.
+		for (int i = 0; i < count; ++i)
+		{
+			float l, r;
+			widenStage.process (left[i], right[i], ctl (kCtlWidth, i), l, r);
+			hissSource.process (l, r);
+			const float cut = ctl (kCtlOutGainCut, i);
+			const float boost = ctl (kCtlOutGainBoost, i);
+			float oL = ((l + kCrosstalk * r) * cut) * boost;
+			float oR = ((r + kCrosstalk * l) * cut) * boost;
+			oL = softClip (oL, c.outLimit[0]);
+			oR = softClip (oR, c.outLimit[1]);
+			const float noiseGain = 0.5f + boost;
+			oL = oL + (nextNoise (outputNoise[0]) * kNoiseLevel) * noiseGain;
+			oR = oR + (nextNoise (outputNoise[1]) * kNoiseLevel) * noiseGain;
+			output.left[start + i] = oL;
+			output.right[start + i] = oR;
+			meters.peakOutL = std::max (meters.peakOutL, std::fabs (oL));
+			meters.peakOutR = std::max (meters.peakOutR, std::fabs (oR));
+		}
+	}
+
+	// 10. Meters of this block.
+	blockPeaks[0] = meters.peakInL;
+	blockPeaks[1] = meters.peakInR;
+	blockPeaks[2] = meters.peakOutL;
+	blockPeaks[3] = meters.peakOutR;
+	blockGainReductionDb = meters.maxReduction;
 }
 
 //------------------------------------------------------------------------

@@ -94,6 +94,29 @@ inline float onePoleStep (float x, float G, float limit, float& s)
 	return lp;
 }
 
+/** One-pole gain G = g / (g + 1) from a tangent g. */
+inline float onePoleGain (float g)
+{
+	return g / (g + 1.0f);
+}
+
+/** The terms of a state-variable filter step (damping 1) that depend only on
+    its tangent g; computed per sample while g glides, else once per block. */
+struct SvfCoefficients
+{
+	float g;
+	float a1;  // 1 / ((g + 1) g + 1)
+	float ga1; // g a1
+	float gga1; // g (g a1)
+
+	static SvfCoefficients of (float g)
+	{
+		const float a1 = 1.0f / ((g + 1.0f) * g + 1.0f);
+		const float ga1 = g * a1;
+		return {g, a1, ga1, g * ga1};
+	}
+};
+
 /** Band-pass and low-pass outputs of one state-variable filter step. */
 struct SvfOutput
 {
@@ -101,25 +124,21 @@ struct SvfOutput
 	float low;
 };
 
-/** State-variable filter step, damping 1, tangent g. */
-inline SvfOutput tickSvf (float x, float g, float& ic1, float& ic2)
+/** State-variable filter step, damping 1. */
+inline SvfOutput tickSvf (float x, const SvfCoefficients& k, float& ic1, float& ic2)
 {
-	const float a1 = 1.0f / ((g + 1.0f) * g + 1.0f);
-	const float ga1 = g * a1;
-	const float band = a1 * ic1 + ga1 * (x - ic2);
-	const float low = (ga1 * ic1 + ic2) + (g * ga1) * (x - ic2);
+	const float band = k.a1 * ic1 + k.ga1 * (x - ic2);
+	const float low = (k.ga1 * ic1 + ic2) + k.gga1 * (x - ic2);
 	ic1 = flush (2.0f * band - ic1);
 	ic2 = flush (2.0f * low - ic2);
 	return {band, low};
 }
 
 /** State-variable filter step whose two outputs are soft-clipped at `limit`. */
-inline SvfOutput tickSvf (float x, float g, float limit, float& ic1, float& ic2)
+inline SvfOutput tickSvf (float x, const SvfCoefficients& k, float limit, float& ic1, float& ic2)
 {
-	const float a1 = 1.0f / ((g + 1.0f) * g + 1.0f);
-	const float ga1 = g * a1;
-	const float band = softClip (a1 * ic1 + ga1 * (x - ic2), limit);
-	const float low = softClip ((ga1 * ic1 + ic2) + (g * ga1) * (x - ic2), limit);
+	const float band = softClip (k.a1 * ic1 + k.ga1 * (x - ic2), limit);
+	const float low = softClip ((k.ga1 * ic1 + ic2) + k.gga1 * (x - ic2), limit);
 	ic1 = flush (2.0f * band - ic1);
 	ic2 = flush (2.0f * low - ic2);
 	return {band, low};
@@ -136,14 +155,22 @@ struct HighPassStage
 	float svfState2 = 0.f;
 	std::uint32_t noise = 0;
 
-	/** Third-order high-pass (one-pole then state-variable) with tangent g,
-	    crossfaded with the dry input by `on`; the filters always run. */
-	float process (float own, float other, float g, float on, float limit)
+	/** Coefficients from the tangent g (the smoothed tangent times the tolerance). */
+	struct Coefficients
+	{
+		float gain; // of the one-pole section
+		SvfCoefficients svf;
+	};
+	static Coefficients coefficients (float g) { return {onePoleGain (g), SvfCoefficients::of (g)}; }
+
+	/** Third-order high-pass (one-pole then state-variable), crossfaded
+	    with the dry input by `on`; the filters always run. */
+	float process (float own, float other, const Coefficients& k, float on, float limit)
 	{
 		const float x = own + kCrosstalk * other;
-		const float lp = onePoleStep (x, g / (g + 1.0f), limit, onePoleState);
+		const float lp = onePoleStep (x, k.gain, limit, onePoleState);
 		const float hp1 = x - lp;
-		const SvfOutput svf = tickSvf (hp1, g, limit, svfState1, svfState2);
+		const SvfOutput svf = tickSvf (hp1, k.svf, limit, svfState1, svfState2);
 		const float y = (((hp1 - svf.band) - svf.low) - x) * on + x;
 		return y + nextNoise (noise) * kNoiseLevel;
 	}
@@ -202,12 +229,12 @@ struct ShelfStage
 	float state = 0.f;
 	std::uint32_t noise = 0;
 
-	/** First-order shelf with tangent g: a low shelf boosts the low-passed
-	    part by `gain`, a high shelf the rest. */
-	float process (float own, float other, float g, float gain, float limit, bool highShelf)
+	/** First-order shelf with one-pole gain G (see onePoleGain): a low shelf
+	    boosts the low-passed part by `gain`, a high shelf the rest. */
+	float process (float own, float other, float G, float gain, float limit, bool highShelf)
 	{
 		const float x = own + kCrosstalk * other;
-		const float lp = onePoleStep (x, g / (g + 1.0f), limit, state);
+		const float lp = onePoleStep (x, G, limit, state);
 		const float y = (highShelf ? (x - lp) : lp) * (gain - 1.0f) + x;
 		return y + nextNoise (noise) * kNoiseLevel;
 	}
@@ -238,14 +265,27 @@ struct ShaveStage
 		return 0.f;
 	}
 
+	/** The terms that depend only on the fixed tangents: once per block. */
+	struct Coefficients
+	{
+		SvfCoefficients detector[2];
+		float cutGain[2]; // one-pole gains of the cut filters without reduction
+	};
+	Coefficients coefficients () const
+	{
+		return {{SvfCoefficients::of (detectorCoef[0]), SvfCoefficients::of (detectorCoef[1])},
+		        {onePoleGain (cutCoef[0]), onePoleGain (cutCoef[1])}};
+	}
+
 	/** Dynamic high-frequency reducer on both channels; sets gainReductionDb. */
-	void process (float inL, float inR, float on, float thresholdDb, float& outL, float& outR)
+	void process (float inL, float inR, const Coefficients& k, float on, float thresholdDb, float& outL,
+	              float& outR)
 	{
 		const float x[2] = {inL + kCrosstalk * inR, inR + kCrosstalk * inL};
 
 		// 1. Detectors: the louder 8 kHz band of the two channels.
-		const SvfOutput dl = tickSvf (x[0], detectorCoef[0], detectorStates[0][0], detectorStates[0][1]);
-		const SvfOutput dr = tickSvf (x[1], detectorCoef[1], detectorStates[1][0], detectorStates[1][1]);
+		const SvfOutput dl = tickSvf (x[0], k.detector[0], detectorStates[0][0], detectorStates[0][1]);
+		const SvfOutput dr = tickSvf (x[1], k.detector[1], detectorStates[1][0], detectorStates[1][1]);
 		const float bandL = std::fabs (dl.band);
 		const float bandR = std::fabs (dr.band);
 		const float det = bandL < bandR ? bandR : bandL;
@@ -281,11 +321,12 @@ struct ShaveStage
 		}
 
 		// 6.-7. Dynamic cut per channel, a little stronger for large values.
+		// Without reduction r is 1 and the cut's gain is the fixed one.
 		float y[2];
 		for (int ch = 0; ch < 2; ++ch)
 		{
-			const float g = cutCoef[ch] * r;
-			const float hp = x[ch] - onePoleStep (x[ch], g / (g + 1.0f), cutState[ch]);
+			const float G = gr > 0.f ? onePoleGain (cutCoef[ch] * r) : k.cutGain[ch];
+			const float hp = x[ch] - onePoleStep (x[ch], G, cutState[ch]);
 			const float t = hp / (std::fabs (hp) + 1.0f);
 			y[ch] = ((t * (t * m2) + 1.0f) * hp) * m1 + x[ch] + nextNoise (noise[ch]) * kNoiseLevel;
 		}

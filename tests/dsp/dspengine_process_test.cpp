@@ -52,7 +52,7 @@ std::vector<float> whiteNoise (int count, float amplitude, std::uint32_t seed)
 //------------------------------------------------------------------------
 TEST (DspEngineProcess, SameSetUpSameBitsWhateverTheBlocksOrBuffers)
 {
-	const StereoBuffer input (9000);
+	const StereoBuffer input (16000); // the glide settles after about 10000 samples
 	EngineBox separate, inPlace, otherBlocks;
 	for (EngineBox* box : {&separate, &inPlace, &otherBlocks})
 	{
@@ -176,7 +176,7 @@ TEST (DspStages, NeutralStagesPassInputPlusNoise)
 		const float xr = other[i] + kCrosstalk * own[i];
 
 		std::uint32_t n = highPass.noise;
-		EXPECT_EQ (highPass.process (own[i], other[i], 0.003f, 0.f, 10.f), x + nextNoise (n) * kNoiseLevel);
+		EXPECT_EQ (highPass.process (own[i], other[i], HighPassStage::coefficients (0.003f), 0.f, 10.f), x + nextNoise (n) * kNoiseLevel);
 
 		n = color.noise;
 		const float env = color.envelope;
@@ -187,13 +187,13 @@ TEST (DspStages, NeutralStagesPassInputPlusNoise)
 		EXPECT_EQ (color.highPassState, flush (s + v + v));
 
 		n = low.noise;
-		EXPECT_EQ (low.process (own[i], other[i], 0.01f, 1.f, 8.f, false), x + nextNoise (n) * kNoiseLevel);
+		EXPECT_EQ (low.process (own[i], other[i], onePoleGain (0.01f), 1.f, 8.f, false), x + nextNoise (n) * kNoiseLevel);
 		n = high.noise;
-		EXPECT_EQ (high.process (own[i], other[i], 0.9f, 1.f, 8.f, true), x + nextNoise (n) * kNoiseLevel);
+		EXPECT_EQ (high.process (own[i], other[i], onePoleGain (0.9f), 1.f, 8.f, true), x + nextNoise (n) * kNoiseLevel);
 
 		std::uint32_t nl = shave.noise[0], nr = shave.noise[1];
 		float yl, yr;
-		shave.process (own[i], other[i], 0.f, -28.5f, yl, yr);
+		shave.process (own[i], other[i], shave.coefficients (), 0.f, -28.5f, yl, yr);
 		EXPECT_EQ (yl, x + nextNoise (nl) * kNoiseLevel);
 		EXPECT_EQ (yr, xr + nextNoise (nr) * kNoiseLevel);
 		EXPECT_EQ (shave.gainReductionDb, 0.f);
@@ -395,9 +395,9 @@ TEST (DspEngineProcess, GoldenOutput)
 		for (const ParamSteps& steps : {DspTest::busySteps (), other, ParamSteps ()})
 		{
 			engine.setParams (steps);
-			StereoBuffer audio (9600);
+			StereoBuffer audio (12000);
 			int offset = 0;
-			for (int block : {1, 32, 64, 511, 512, 7, 1000, 7473})
+			for (int block : {1, 32, 64, 511, 512, 7, 1000, 9873})
 			{
 				engine.process (audio.pair (offset), audio.pair (offset), block);
 				offset += block;
@@ -418,7 +418,7 @@ TEST (DspEngineProcess, GoldenOutput)
 		defaultHash.add (audio.right.data (), audio.frames ());
 		defaultHash.add (engine.blockPeaks, 4);
 	}
-	EXPECT_EQ (busyHash.value (), 6276005021401750505ull);
+	EXPECT_EQ (busyHash.value (), 8129335838349433529ull);
 	EXPECT_EQ (defaultHash.value (), 15614130452975182210ull);
 }
 

@@ -1,0 +1,143 @@
+//------------------------------------------------------------------------
+// LumBrask benchmarks: the DSP engine's stage chain, and beside it the floor
+// that no exact implementation can beat: the single-precision library calls
+// that the chain must make for every frame, alone.
+//
+// Both report frames per second (items) and the real-time factor at
+// 48 kHz (seconds of audio per second of CPU).
+//------------------------------------------------------------------------
+#include "dsp/dspengine.h"
+#include "testsignal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace Talven {
+namespace {
+
+constexpr double kBenchRate = 48000.0;
+constexpr int kSignalFrames = 2 * 48000;
+
+const Bench::TestSignal& testSignal ()
+{
+	static const Bench::TestSignal signal (kSignalFrames, kBenchRate);
+	return signal;
+}
+
+/** Steps with every stage working: HPF 70 Hz, Color 10, both shelves
+    +6 dB, Shave 10, Widen +5. */
+ParamSteps busySteps ()
+{
+	ParamSteps steps;
+	steps.hpf = 3;
+	steps.color = 40;
+	steps.lfShape = 36;
+	steps.hfShape = 36;
+	steps.shave = 40;
+	steps.widen = 40;
+	return steps;
+}
+
+void reportFrames (benchmark::State& state, int64_t framesPerIteration)
+{
+	const int64_t frames = static_cast<int64_t> (state.iterations ()) * framesPerIteration;
+	state.SetItemsProcessed (frames);
+	state.counters["rt_factor"] =
+	    benchmark::Counter (static_cast<double> (frames) / kBenchRate, benchmark::Counter::kIsRate);
+}
+
+//------------------------------------------------------------------------
+// DspEngine::process through the holder, stereo, out of place, in blocks
+// of range(1) frames; range(0) = 1 for every stage working, 0 for the
+// default steps. The controls are settled (no glide), as in steady play.
+//------------------------------------------------------------------------
+void BM_DspProcess (benchmark::State& state)
+{
+	const bool busy = state.range (0) != 0;
+	const int block = static_cast<int> (state.range (1));
+	const Bench::TestSignal& signal = testSignal ();
+
+	DspEngineHolder holder;
+	holder.setParams (busy ? busySteps () : ParamSteps ());
+	holder.setSampleRate (kBenchRate); // reaches the targets at once
+	holder.reset ();
+
+	std::vector<float> outLeft (block), outRight (block);
+	std::vector<float> inLeft = signal.left, inRight = signal.right; // mutable copies
+	const ChannelPair output {outLeft.data (), outRight.data ()};
+	int offset = 0;
+	for (auto _ : state)
+	{
+		if (offset + block > kSignalFrames)
+			offset = 0;
+		holder.process ({inLeft.data () + offset, inRight.data () + offset}, output, block);
+		benchmark::DoNotOptimize (outLeft.data ());
+		benchmark::DoNotOptimize (outRight.data ());
+		benchmark::ClobberMemory ();
+		offset += block;
+	}
+	reportFrames (state, block);
+}
+BENCHMARK (BM_DspProcess)
+    ->ArgNames ({"busy", "block"})
+    ->ArgsProduct ({{0, 1}, {32, 64, 512}});
+
+//------------------------------------------------------------------------
+// The floor: per frame, the library calls the chain makes. Every stage
+// working: 19 tanh (2 input clips, 6 high-pass saturations, 4 in Color,
+// 4 shelf saturations, 1 gain reduction, 2 output clips), one log10 (the
+// Shave detector), one exp and one sqrt (the Shave gain). Default steps:
+// 14 tanh (no Color, no reduction) and one log10. The arguments come from
+// the test signal, scaled to the ranges the stages see, so nothing folds.
+//------------------------------------------------------------------------
+void BM_LibmFloor (benchmark::State& state)
+{
+	const bool busy = state.range (0) != 0;
+	constexpr int kBlock = 512;
+	const Bench::TestSignal& signal = testSignal ();
+
+	// Typical argument scales of the tanh calls, in chain order.
+	static constexpr float kTanhScales[19] = {
+	    1.f / 12.f, 1.f / 12.f,                          // input clips
+	    1e-3f, 0.08f, 0.08f, 1e-3f, 0.08f, 0.08f,        // high-pass saturations
+	    1e-3f, 1e-3f, 1e-3f, 1e-3f,                      // shelf saturations
+	    1.f / 12.f, 1.f / 12.f,                          // output clips
+	    0.45f, 0.5f, 0.45f, 0.5f,                        // Color shapers
+	    0.05f};                                          // gain reduction
+	const int tanhCalls = busy ? 19 : 14;
+
+	int offset = 0;
+	for (auto _ : state)
+	{
+		if (offset + kBlock > kSignalFrames)
+			offset = 0;
+		const float* const left = signal.left.data () + offset;
+		const float* const right = signal.right.data () + offset;
+		for (int i = 0; i < kBlock; ++i)
+		{
+			const float x = left[i];
+			const float y = right[i];
+			for (int k = 0; k < tanhCalls; ++k)
+				benchmark::DoNotOptimize (std::tanh ((k & 1 ? y : x) * kTanhScales[k]));
+			benchmark::DoNotOptimize (std::log10 (std::fabs (x) * 0.3f + 1e-4f));
+			if (busy)
+			{
+				const float d = std::exp ((std::fabs (y) + 0.2f) * -0.115129255f);
+				benchmark::DoNotOptimize (d);
+				benchmark::DoNotOptimize (std::sqrt (d));
+			}
+		}
+		offset += kBlock;
+	}
+	reportFrames (state, kBlock);
+}
+BENCHMARK (BM_LibmFloor)->ArgName ("busy")->Arg (0)->Arg (1);
+
+//------------------------------------------------------------------------
+} // namespace
+} // namespace Talven
+
+// The one main of the lumbrask_bench executable (all bench/*.cpp link into it).
+BENCHMARK_MAIN ();
