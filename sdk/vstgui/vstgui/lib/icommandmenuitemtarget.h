@@ -1,0 +1,4 @@
+// ICommandMenuItemTarget and CommandMenuItemTargetAdapter live with the menu entries.
+#pragma once
+
+#include "cmenuitem.h"
