@@ -226,8 +226,9 @@ bool COptionMenu::isCheckEntry (int32_t index) const
 //------------------------------------------------------------------------
 COptionMenu* COptionMenu::getLastItemMenu (int32_t& idxInMenu) const
 {
-	idxInMenu = lastMenu ? lastResult : -1;
-	return lastMenu;
+	COptionMenu* menu = lastMenuIsThis ? const_cast<COptionMenu*> (this) : lastSubmenu.get ();
+	idxInMenu = menu ? lastResult : -1;
+	return menu;
 }
 
 //------------------------------------------------------------------------
@@ -345,7 +346,8 @@ bool COptionMenu::popup (CFrame* frame, const CPoint& frameLocation, const Popup
 	// 3. validate the command entries, tell the listeners and pop up
 	inPopup = true;
 	lastResult = -1;
-	lastMenu = nullptr;
+	lastMenuIsThis = false;
+	lastSubmenu = nullptr;
 	beforePopup ();
 	auto answered = std::make_shared<bool> (false);
 	platformMenu->popup (this, [self, joinedFrame, callback, answered] (
@@ -400,7 +402,8 @@ void COptionMenu::popupResult (const PlatformOptionMenuResult& result)
 	if (!item || item->isSeparator () || item->isTitle () || !item->isEnabled () ||
 	    item->getSubmenu ())
 		return;
-	lastMenu = result.menu;
+	lastMenuIsThis = result.menu == this;
+	lastSubmenu = lastMenuIsThis ? nullptr : result.menu;
 	lastResult = result.index;
 
 	// 2. the listeners, then the value and the control listener

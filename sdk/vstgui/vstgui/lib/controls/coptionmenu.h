@@ -134,7 +134,9 @@ protected:
 
 	mutable CMenuItemList menuItems;
 	SharedPointer<CBitmap> bgWhenClick;
-	SharedPointer<COptionMenu> lastMenu;
+	// the menu of the last choice: this one, or a submenu held here
+	bool lastMenuIsThis {false};
+	SharedPointer<COptionMenu> lastSubmenu;
 	int32_t lastResult {-1};
 	int32_t nbItemsPerColumn {-1};
 	bool inPopup {false};
