@@ -57,10 +57,11 @@ public:
 	/** Stores new steps; recomputes the targets only when one changed.
 	    Main thread (state restore) or audio thread. */
 	void setParams (const ParamSteps& newSteps);
-	/** Derives the fifteen targets from `steps`. */
+	/** Derives the fifteen targets from `steps`; run by setParams and setSampleRate. */
 	void updateTargets ();
 	/** One block of the chain. Refuses (changing nothing) null pointers and
-	    counts below 1. Output may alias input. Audio thread. */
+	    counts below 1. The output pair may be the input pair's buffers.
+	    Audio thread. */
 	void process (const ChannelPair& input, const ChannelPair& output, int32 numSamples);
 
 	/** The fifteen smoothed values in declaration order. */
