@@ -272,7 +272,7 @@ TEST (DspStages, KneeJoinsItsPiecesAtPlusMinusFiveDecibels)
 	EXPECT_EQ (ShaveStage::knee (30.f), kKneeSlope * 30.f);
 	EXPECT_NEAR (ShaveStage::knee (4.9999f), 3.333333f, 1e-4f);
 	EXPECT_NEAR (ShaveStage::knee (-4.9999f), 0.f, 1e-8f);
-	// The constants are one ulp off the round values, as specified.
+	// The constants are one ulp off the round values (single-precision 1 - 1/3 and 1 - 0.76).
 	EXPECT_EQ (bitsOf (kKneeSlope), bitsOf (std::nextafter (2.f / 3.f, 0.f)));
 	EXPECT_EQ (bitsOf (kColorAsymmetry), bitsOf (std::nextafter (0.24f, 1.f)));
 }
