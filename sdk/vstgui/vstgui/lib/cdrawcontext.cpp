@@ -300,14 +300,37 @@ void CDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoint&
 	// 1. only the destination rectangle receives pixels
 	cairo_rectangle (cr, dest.left, dest.top, dest.getWidth (), dest.getHeight ());
 	cairo_clip (cr);
-	// 2. the bitmap's point offset lands on the destination's top-left corner, unscaled
-	cairo_translate (cr, dest.left - offset.x, dest.top - offset.y);
+
+	// 2. the source part, in bitmap pixels; when it lies on whole pixels inside the bitmap,
+	//    scaled drawing samples only it (no bleeding from neighbouring film-strip images)
+	auto surface = bitmap->getCairoSurface ();
 	const double bitmapScale = bitmap->getScaleFactor ();
+	const double sx = offset.x * bitmapScale;
+	const double sy = offset.y * bitmapScale;
+	const double sw = dest.getWidth () * bitmapScale;
+	const double sh = dest.getHeight () * bitmapScale;
+	const bool wholePixels = sx == std::floor (sx) && sy == std::floor (sy) && sw == std::floor (sw) &&
+	                         sh == std::floor (sh);
+	const bool inside = sx >= 0. && sy >= 0. && sx + sw <= cairo_image_surface_get_width (surface) &&
+	                    sy + sh <= cairo_image_surface_get_height (surface);
+	cairo_surface_t* part = nullptr;
+	if (wholePixels && inside)
+		part = cairo_surface_create_for_rectangle (surface, sx, sy, sw, sh);
+
+	// 3. the source's offset lands on the destination's top-left corner, unscaled
+	if (part)
+		cairo_translate (cr, dest.left, dest.top);
+	else
+		cairo_translate (cr, dest.left - offset.x, dest.top - offset.y);
 	if (bitmapScale != 1.)
 		cairo_scale (cr, 1. / bitmapScale, 1. / bitmapScale);
-	cairo_set_source_surface (cr, bitmap->getCairoSurface (), 0., 0.);
+	cairo_set_source_surface (cr, part ? part : surface, 0., 0.);
+	if (part)
+		cairo_pattern_set_extend (cairo_get_source (cr), CAIRO_EXTEND_PAD);
 	cairo_paint_with_alpha (cr, static_cast<double> (alpha) * currentState.globalAlpha);
 	endOp ();
+	if (part)
+		cairo_surface_destroy (part);
 }
 
 //------------------------------------------------------------------------
