@@ -4,6 +4,7 @@
 
 #include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cframe.h"
+#include "vstgui/lib/coffscreencontext.h"
 #include "vstgui/lib/controls/ccontrol.h"
 #include "vstgui/lib/controls/coptionmenu.h"
 #include "vstgui/lib/platform/iplatformframe.h"
@@ -12,6 +13,9 @@
 #include "vstgui/uidescription/uiattributes.h"
 #include "vstgui/uidescription/uidescription.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,26 +67,40 @@ inline CColor filmStripColor (int32_t k)
 	return CColor (static_cast<uint8_t> (20 + 40 * k), static_cast<uint8_t> (220 - 40 * k), 90, 255);
 }
 
-/** Writes a film strip of count images of width x height, image k filled with
-    filmStripColor (k) and a white mark at its top-left corner. */
+/** Writes a film strip of count knob images of width x height: on a transparent
+    ground, a disc filled with filmStripColor (k) whose white pointer turns from
+    -135 to +135 degrees over the strip, and a white 4 x 4 mark at the image's
+    top-left corner. The centre pixel of image k has filmStripColor (k). */
 inline bool writeFilmStripPNG (const std::string& path, int32_t count, uint32_t width,
                                uint32_t height)
 {
-	auto bitmap = makeOwned<CBitmap> (width, height * count);
-	auto pixels = CBitmapPixelAccess::create (bitmap);
-	if (!pixels)
+	auto context = COffscreenContext::create (CPoint (width, height * count));
+	if (!context)
 		return false;
-	for (uint32_t y = 0; y < height * static_cast<uint32_t> (count); ++y)
+	context->beginDraw ();
+	for (int32_t k = 0; k < count; ++k)
 	{
-		for (uint32_t x = 0; x < width; ++x)
-		{
-			pixels->setPosition (x, y);
-			bool mark = x < 4 && (y % height) < 4;
-			pixels->setColor (mark ? kWhiteCColor : filmStripColor (static_cast<int32_t> (y / height)));
-		}
+		const CRect image (0, height * k, width, height * (k + 1));
+		const CPoint centre = image.getCenter ();
+		const double radius = 0.45 * std::min (width, height);
+		context->setFillColor (filmStripColor (k));
+		context->drawEllipse (CRect (centre.x - radius, centre.y - radius, centre.x + radius,
+		                             centre.y + radius),
+		                      kDrawFilled);
+		const double turn = count > 1 ? static_cast<double> (k) / (count - 1) : 0.;
+		const double angle = (-135. + 270. * turn) * 3.14159265358979323846 / 180.;
+		const CPoint direction (std::sin (angle), -std::cos (angle));
+		context->setFrameColor (kWhiteCColor);
+		context->setLineWidth (3.);
+		context->drawLine (CPoint (centre.x + direction.x * radius * 0.35,
+		                           centre.y + direction.y * radius * 0.35),
+		                   CPoint (centre.x + direction.x * radius * 0.9,
+		                           centre.y + direction.y * radius * 0.9));
+		context->setFillColor (kWhiteCColor);
+		context->drawRect (CRect (0, image.top, 4, image.top + 4), kDrawFilled);
 	}
-	pixels.reset ();
-	return bitmap->writePNG (path.c_str ());
+	context->endDraw ();
+	return context->getBitmap ()->writePNG (path.c_str ());
 }
 
 //------------------------------------------------------------------------
@@ -92,8 +110,10 @@ class RecordingController : public IController
 public:
 	void valueChanged (CControl* control) override
 	{
+		char number[32];
+		auto end = std::to_chars (number, number + sizeof (number), control->getValue ()).ptr;
 		log.push_back ("value " + std::to_string (control->getTag ()) + " " +
-		               UIAttributes::doubleToString (control->getValue ()));
+		               std::string (number, end));
 	}
 	void controlBeginEdit (CControl* control) override
 	{
