@@ -425,7 +425,7 @@ TEST (CButtonStateTest, ButtonPartMasksTheFiveButtons)
 	EXPECT_EQ (kMButton, 4);
 	EXPECT_EQ (kRButton, 8);
 
-	MouseDownEvent e (CPoint (), MouseEventButtonState (MouseButton::Right),
+	MouseDownEvent e (CPoint {}, MouseEventButtonState (MouseButton::Right),
 	                  Modifiers (ModifierKey::Control));
 	e.clickCount = 2;
 	EXPECT_EQ (buttonStateFromMouseEvent (e) (), kRButton | kControl | kDoubleClick);

@@ -13,6 +13,7 @@
 //  - a key event goes to the keyboard hooks, then to the focus view and its parents;
 //    an unconsumed Tab moves the focus to the next view that wants it.
 // Work queued with doAfterEventProcessing runs when the outermost dispatch is done.
+// Main thread only, like every view.
 #pragma once
 
 #include "cviewcontainer.h"
