@@ -264,6 +264,29 @@ TEST_F (KnobFixture, OnlyTheLeftButtonDragsAndCancelRestores)
 }
 
 //------------------------------------------------------------------------
+TEST_F (KnobFixture, EscapeDuringADragRestoresTheStartValue)
+{
+	build (&linearEditor);
+	frame->setFocusView (knob);
+	down (CPoint (50, 50));
+	move (CPoint (50, 30));
+	KeyboardEvent escape (EventType::KeyDown, VirtualKey::Escape);
+	frame->dispatchEvent (escape);
+	EXPECT_TRUE (escape.consumed);
+	EXPECT_EQ (knob->getValue (), 0.5f);
+	EXPECT_EQ (listener.log, (Log {"begin", "change", "change", "end"}));
+	move (CPoint (50, 10)); // the drag is over
+	up (CPoint (50, 10));
+	EXPECT_EQ (knob->getValue (), 0.5f);
+	EXPECT_EQ (listener.log.size (), 4u);
+
+	// Escape outside a drag is not the knob's
+	KeyboardEvent again (EventType::KeyDown, VirtualKey::Escape);
+	frame->dispatchEvent (again);
+	EXPECT_FALSE (again.consumed);
+}
+
+//------------------------------------------------------------------------
 TEST_F (KnobFixture, DefaultValueModifierClickResets)
 {
 	build (&linearEditor);

@@ -153,6 +153,36 @@ TEST_F (FrameFixture, ViewThatTakesTheDownGetsMovesAndUpUntilRelease)
 }
 
 //------------------------------------------------------------------------
+TEST_F (FrameFixture, HoverEntersAndExitsTheViewsUnderTheMouse)
+{
+	struct HoverObserver : MouseObserverAdapter
+	{
+		std::vector<std::string> log;
+		std::vector<CView*> views;
+		void onMouseEntered (CView* view, CFrame*) override
+		{
+			log.push_back ("entered");
+			views.push_back (view);
+		}
+		void onMouseExited (CView* view, CFrame*) override
+		{
+			log.push_back ("exited");
+			views.push_back (view);
+		}
+	} observer;
+	frame->registerMouseObserver (&observer);
+
+	move (CPoint (120, 30), {}); // over B in the container: outermost first
+	move (CPoint (121, 31), {});
+	move (CPoint (190, 90), {}); // still in the container, no longer over B
+	frame->onMouseExitFrame ();
+	EXPECT_EQ (observer.log, (std::vector<std::string> {"entered", "entered", "exited", "exited"}));
+	EXPECT_EQ (observer.views, (std::vector<CView*> {container, b, b, container}));
+	EXPECT_EQ (b->calls, (std::vector<std::string> {"enter", "move", "move", "exit"}));
+	frame->unregisterMouseObserver (&observer);
+}
+
+//------------------------------------------------------------------------
 TEST_F (FrameFixture, PositionsReachNestedViewsInTheirParentsCoordinates)
 {
 	down (CPoint (115, 25), leftButton (), Modifiers (ModifierKey::Shift));
