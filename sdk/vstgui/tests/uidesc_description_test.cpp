@@ -186,6 +186,7 @@ TEST (UIDescription, UnknownTemplatesAndClasses)
 	    <view class="NoSuchView"><view class="CTextLabel" title="lost with its parent"/></view>
 	    <view title="no class"/>
 	    <view class="CControl"/>
+	    <view class="CTextLabel" title="holds no views"><view class="CTextLabel"/></view>
 	  </template>)"),
 	                              parsed);
 	ASSERT_TRUE (parsed) << desc->getLastError ();
@@ -200,13 +201,14 @@ TEST (UIDescription, UnknownTemplatesAndClasses)
 	// views that cannot be made are left out, and named in the error text
 	auto view = owned (desc->createView ("badchild", nullptr));
 	ASSERT_TRUE (view);
-	ASSERT_EQ (view->asViewContainer ()->getNbViews (), 1u);
+	ASSERT_EQ (view->asViewContainer ()->getNbViews (), 2u);
 	auto kept = dynamic_cast<CTextLabel*> (view->asViewContainer ()->getView (0));
 	ASSERT_NE (kept, nullptr);
 	EXPECT_EQ (kept->getText ().getString (), "kept");
 	EXPECT_TRUE (contains (desc->getLastError (), "unknown view class 'NoSuchView'"));
 	EXPECT_TRUE (contains (desc->getLastError (), "view element without class"));
 	EXPECT_TRUE (contains (desc->getLastError (), "unknown view class 'CControl'"));
+	EXPECT_TRUE (contains (desc->getLastError (), "inside a 'CTextLabel'"));
 }
 
 //------------------------------------------------------------------------

@@ -81,6 +81,7 @@ const ChainCreator gOrphan ("ChainOrphan", "NoSuchView");
 const ChainCreator gLoopA ("ChainLoopA", "ChainLoopB");
 const ChainCreator gLoopB ("ChainLoopB", "ChainLoopA");
 const ChainCreator gSecondChild ("ChainChild", nullptr); // same name, registered later
+const ChainCreator gFakeLabel ("CTextLabel", nullptr);  // a stock name
 
 //------------------------------------------------------------------------
 class UIViewFactoryTest : public ::testing::Test
@@ -89,7 +90,7 @@ protected:
 	static void SetUpTestSuite ()
 	{
 		for (auto c : {&gChild, &gParent, &gStopper, &gRoot, &gOrphan, &gLoopA, &gLoopB,
-		               &gSecondChild})
+		               &gSecondChild, &gFakeLabel})
 			UIViewFactory::registerViewCreator (*c);
 	}
 	void SetUp () override { gApplied.clear (); }
@@ -222,7 +223,9 @@ TEST_F (UIViewFactoryTest, StockCreatorsAreRegisteredOnFirstUse)
 		    << expected;
 	EXPECT_EQ (std::find (controls.begin (), controls.end (), "CViewContainer"), controls.end ());
 
+	// the stock creator keeps its name against a later registration
 	auto label = make ({{"class", "CTextLabel"}, {"title", "Hello"}, {"control-tag", "12"}});
+	EXPECT_TRUE (gApplied.empty ());
 	auto textLabel = label.cast<CTextLabel> ();
 	ASSERT_NE (textLabel, nullptr);
 	EXPECT_EQ (textLabel->getText ().getString (), "Hello");

@@ -27,7 +27,8 @@ public:
 	{
 		return nullptr;
 	}
-	/** called for every view once its children are added; returns the view to keep */
+	/** called for every view once its children are added; returns the view to keep (a
+	    controller that returns another view, or nullptr, takes care of the one given) */
 	virtual CView* verifyView (CView* view, const UIAttributes& /*attributes*/,
 	                           const IUIDescription* /*description*/)
 	{

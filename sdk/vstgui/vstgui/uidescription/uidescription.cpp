@@ -339,15 +339,19 @@ CView* UIDescription::Impl::createViewFromNode (const Detail::UINode& node,
 		}
 	}
 
-	if (auto container = view->asViewContainer ())
+	auto container = view->asViewContainer ();
+	for (auto& child : node.children)
 	{
-		for (auto& child : node.children)
+		if (child->name != "view")
+			continue;
+		if (container == nullptr)
 		{
-			if (child->name != "view")
-				continue;
-			if (auto childView = createViewFromNode (*child, desc, false))
-				container->addView (childView);
+			noteError ("view elements inside a '" + (className ? *className : std::string ()) +
+			           "', which holds no views, are left out");
+			break;
 		}
+		if (auto childView = createViewFromNode (*child, desc, false))
+			container->addView (childView);
 	}
 
 	if (controller)

@@ -26,20 +26,18 @@ struct Registry
 };
 
 //------------------------------------------------------------------------
-Registry& rawRegistry ()
-{
-	static Registry registry;
-	return registry;
-}
-
-//------------------------------------------------------------------------
-// Every lookup goes through here, so the stock creators are in place before the
-// first view is made, whatever the order of static construction.
+// The first use enters the stock creators, before any other registration or
+// lookup, whatever the order of static construction: so a stock name always
+// keeps its stock creator.
 Registry& registry ()
 {
+	static Registry registry;
 	static std::once_flag once;
-	std::call_once (once, [] () { UIViewCreator::registerStockViewCreators (); });
-	return rawRegistry ();
+	std::call_once (once, [] () {
+		for (auto creator : UIViewCreator::stockViewCreators ())
+			registry.creators.emplace (creator->getViewName (), creator);
+	});
+	return registry;
 }
 
 //------------------------------------------------------------------------
@@ -87,7 +85,7 @@ void UIViewFactory::registerViewCreator (const IViewCreator& viewCreator)
 	auto name = viewCreator.getViewName ();
 	if (name == nullptr)
 		return;
-	auto& reg = rawRegistry ();
+	auto& reg = registry ();
 	std::lock_guard<std::mutex> lock (reg.mutex);
 	reg.creators.emplace (name, &viewCreator);
 }
@@ -98,7 +96,7 @@ void UIViewFactory::unregisterViewCreator (const IViewCreator& viewCreator)
 	auto name = viewCreator.getViewName ();
 	if (name == nullptr)
 		return;
-	auto& reg = rawRegistry ();
+	auto& reg = registry ();
 	std::lock_guard<std::mutex> lock (reg.mutex);
 	auto it = reg.creators.find (name);
 	if (it != reg.creators.end () && it->second == &viewCreator)
@@ -277,7 +275,7 @@ void UIViewFactory::collectRegisteredViewNames (StringPtrList& viewNames,
 				continue;
 		}
 		// the registry's keys live as long as the entries
-		auto& reg = rawRegistry ();
+		auto& reg = registry ();
 		std::lock_guard<std::mutex> lock (reg.mutex);
 		auto it = reg.creators.find (creator->getViewName ());
 		if (it != reg.creators.end ())

@@ -11,8 +11,8 @@
 namespace VSTGUI {
 
 //------------------------------------------------------------------------
-// The stock creators (CView, CViewContainer, CControl, ...) are registered on the
-// first use of the registry. All members are for the main thread; the registry
+// The stock creators (CView, CViewContainer, CControl, ...) enter the registry on
+// its first use, before any other creator, so a stock name keeps its stock creator. All members are for the main thread; the registry
 // itself is guarded, so registration from any thread is safe.
 class UIViewFactory : public NonAtomicReferenceCounted, public IViewFactory
 {

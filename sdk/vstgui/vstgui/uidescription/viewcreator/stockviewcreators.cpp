@@ -4,7 +4,6 @@
 #include "vstgui/uidescription/iuidescription.h"
 #include "vstgui/uidescription/uiattributes.h"
 #include "vstgui/uidescription/uidescription.h"
-#include "vstgui/uidescription/uiviewfactory.h"
 
 #include <charconv>
 #include <cstdio>
@@ -13,13 +12,12 @@ namespace VSTGUI {
 namespace UIViewCreator {
 
 //------------------------------------------------------------------------
-void registerStockViewCreators ()
+std::vector<const IViewCreator*> stockViewCreators ()
 {
-	for (auto creator :
-	     {&viewCreator, &viewContainerCreator, &controlCreator, &paramDisplayCreator,
-	      &textLabelCreator, &onOffButtonCreator, &knobBaseCreator, &knobCreator,
-	      &animKnobCreator, &optionMenuCreator})
-		UIViewFactory::registerViewCreator (creator ());
+	return {&viewCreator (),       &viewContainerCreator (), &controlCreator (),
+	        &paramDisplayCreator (), &textLabelCreator (),    &onOffButtonCreator (),
+	        &knobBaseCreator (),   &knobCreator (),          &animKnobCreator (),
+	        &optionMenuCreator ()};
 }
 
 //------------------------------------------------------------------------

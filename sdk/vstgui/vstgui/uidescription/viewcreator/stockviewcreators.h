@@ -5,6 +5,7 @@
 #include "vstgui/uidescription/iviewcreator.h"
 
 #include <string>
+#include <vector>
 
 namespace VSTGUI {
 
@@ -13,10 +14,10 @@ class UIAttributes;
 namespace UIViewCreator {
 
 //------------------------------------------------------------------------
-/** Registers the creators of the stock views: CView, CViewContainer, CControl,
-    CParamDisplay, CTextLabel, COnOffButton, CKnobBase, CKnob, CAnimKnob and COptionMenu.
-    UIViewFactory calls it once, before its first lookup. */
-void registerStockViewCreators ();
+/** The creators of the stock views: CView, CViewContainer, CControl, CParamDisplay,
+    CTextLabel, COnOffButton, CKnobBase, CKnob, CAnimKnob and COptionMenu. UIViewFactory
+    enters them into its registry once, before any other registration or lookup. */
+std::vector<const IViewCreator*> stockViewCreators ();
 
 //------------------------------------------------------------------------
 // one instance of each stock creator, made on first use
