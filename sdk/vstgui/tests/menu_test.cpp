@@ -4,6 +4,7 @@
 
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/cmenuitem.h"
+#include "vstgui/lib/coffscreencontext.h"
 #include "vstgui/lib/controls/coptionmenu.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +367,44 @@ TEST_F (PopupFixture, ClickAndReturnPopUpAnAttachedMenu)
 	KeyboardEvent shifted (EventType::KeyDown, VirtualKey::Return, 0, Modifiers (ModifierKey::Shift));
 	frame->dispatchEvent (shifted);
 	EXPECT_EQ (platform->menu->shown.size (), 2u);
+}
+
+//------------------------------------------------------------------------
+TEST_F (PopupFixture, DrawsTheTitleOfTheCurrentEntry)
+{
+	auto inked = [&] (int32_t current) {
+		auto local = new CFrame (CRect (0, 0, 80, 24));
+		auto shown = makeOwned<COptionMenu> (CRect (0, 0, 80, 24), nullptr, -1);
+		shown->setBackColor (kBlackCColor);
+		shown->setFontColor (kWhiteCColor);
+		shown->addEntry ("Alpha");
+		shown->addEntry ("-");
+		shown->addEntry ("WWWWWW");
+		shown->setCurrent (current);
+		shown->remember ();
+		local->addView (shown);
+		auto path = scratchFolder ("menudraw") + "/menu.png";
+		EXPECT_TRUE (renderFrameToPNG (local, path.c_str ()));
+		local->close ();
+		auto picture = owned (new CBitmap (CResourceDescription (path)));
+		auto pixels = CBitmapPixelAccess::create (picture);
+		int count = 0;
+		for (uint32_t y = 0; pixels && y < 24; ++y)
+			for (uint32_t x = 0; x < 80; ++x)
+			{
+				CColor c;
+				pixels->setPosition (x, y);
+				pixels->getColor (c);
+				count += c.red > 128 ? 1 : 0;
+			}
+		return count;
+	};
+	const int alpha = inked (0);
+	const int separator = inked (1);
+	const int wide = inked (2);
+	EXPECT_GT (alpha, 20);
+	EXPECT_EQ (separator, 0); // a separator shows no text
+	EXPECT_GT (wide, alpha);
 }
 
 //------------------------------------------------------------------------
