@@ -13,7 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
+#include <cstring>
 
 namespace Talven {
 
@@ -50,13 +50,28 @@ inline constexpr float kDbToLog = 0.115129255f;
 //------------------------------------------------------------------------
 // Building blocks
 //------------------------------------------------------------------------
+/** Bit patterns of kFlushThreshold and of the largest finite float. */
+inline constexpr std::uint32_t kFlushThresholdBits = 0x15f79688u;
+inline constexpr std::uint32_t kMaxFiniteBits = 0x7f7fffffu;
+
 /** Stores a recursive state: values within +-1e-25 become 0 so silence never
     reaches the slow subnormal range, and a value that is not finite becomes 0
-    so that one bad input sample cannot poison the filters for good. */
+    so that one bad input sample cannot poison the filters for good.
+    It keeps v when kFlushThreshold <= |v| <= the largest finite float. For
+    non-negative floats that order is the order of their bit patterns (NaN
+    patterns lie above infinity's), so the test is one unsigned range check
+    on the bits of |v|, and a mask selects the result: no branch, which
+    keeps the processor's overlapped work going (measured faster). */
 inline float flush (float v)
 {
-	const float m = std::fabs (v);
-	return (m >= kFlushThreshold && m <= std::numeric_limits<float>::max ()) ? v : 0.f;
+	std::uint32_t bits;
+	std::memcpy (&bits, &v, sizeof bits);
+	const std::uint32_t magnitude = bits & 0x7fffffffu;
+	const bool keep = magnitude - kFlushThresholdBits <= kMaxFiniteBits - kFlushThresholdBits;
+	bits &= 0u - static_cast<std::uint32_t> (keep);
+	float result;
+	std::memcpy (&result, &bits, sizeof result);
+	return result;
 }
 
 /** One xorshift32 step; the output read as signed and scaled to [-1, 1). */

@@ -278,6 +278,35 @@ TEST (DspStages, KneeJoinsItsPiecesAtPlusMinusFiveDecibels)
 }
 
 //------------------------------------------------------------------------
+// A stored state keeps its bits from 1e-25 up to the largest finite value,
+// either sign; anything else is stored as +0. The flush works on the bits,
+// so its two bounds are checked to the ulp.
+//------------------------------------------------------------------------
+TEST (DspStages, FlushKeepsFiniteValuesFromTheThresholdOn)
+{
+	EXPECT_EQ (kFlushThresholdBits, bitsOf (kFlushThreshold));
+	EXPECT_EQ (kMaxFiniteBits, bitsOf (std::numeric_limits<float>::max ()));
+
+	const float below = std::nextafter (kFlushThreshold, 0.f);
+	const float inf = std::numeric_limits<float>::infinity ();
+	const float nan = std::numeric_limits<float>::quiet_NaN ();
+	const struct
+	{
+		float v;
+		bool kept;
+	} cases[] = {{kFlushThreshold, true},  {-kFlushThreshold, true}, {below, false},   {-below, false},
+	             {0.f, false},             {-0.f, false},            {1e-30f, false},  {1e-40f, false},
+	             {1.f, true},              {-0.75f, true},           {std::numeric_limits<float>::max (), true},
+	             {-std::numeric_limits<float>::max (), true},        {inf, false},     {-inf, false},
+	             {nan, false},             {-nan, false}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE (c.v);
+		EXPECT_EQ (bitsOf (flush (c.v)), c.kept ? bitsOf (c.v) : bitsOf (0.f));
+	}
+}
+
+//------------------------------------------------------------------------
 TEST (DspEngineProcess, GainReductionStaysBelowItsCeiling)
 {
 	ParamSteps steps = DspTest::busySteps ();
