@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <type_traits>
 
 namespace Talven {
 
@@ -340,12 +341,21 @@ void DspEngine::process (const ChannelPair& input, const ChannelPair& output, in
 }
 
 //------------------------------------------------------------------------
-// The block is processed in chunks, and each chunk stage by stage: every
-// stage runs over the whole chunk before the next one starts. Each sample
-// gets exactly the arithmetic of a sample-by-sample loop (a stage reads
-// only its own state and the previous stage's outputs of the same sample),
-// but a stage's tanh calls no longer wait for the whole chain of the
-// previous sample, so the processor can overlap them.
+// The block is processed in chunks, and each chunk as an assembly line.
+// Every stage carries recursive states (filters, envelopes) whose tanh calls
+// wait for the previous sample's result; run one stage after the other, the
+// processor spends most of its time on those waits. So the chain is cut into
+// steps, and in pass j of a chunk step s works on sample j - s: the input
+// stage on sample j, the high-pass's first section on sample j - 1, and so
+// on down to the output stage. The steps of one pass are independent of each
+// other, so the processor overlaps their chains.
+//
+// Every sample still gets exactly the arithmetic of a sample-by-sample loop:
+// a step reads its own states and the output of the step before it for the
+// same sample, which the pass before wrote. A pass runs its steps from the
+// end of the chain back to its start, so that where two steps share a state
+// (Color's two halves share the envelope), the later step of sample i - 1
+// runs before the earlier step of sample i.
 //------------------------------------------------------------------------
 namespace {
 
@@ -372,6 +382,23 @@ enum ControlIndex : int
 };
 static_assert (kNumControls == DspEngine::kNumSmoothedValues, "one index per smoothed value, same order");
 
+/** The steps of the chain in order; step s works on sample j - s in pass j. */
+enum Step : int
+{
+	kStepInput = 0,
+	kStepHighPassFirst,
+	kStepHighPassSecond,
+	kStepColorShape,
+	kStepColorFinish,
+	kStepLowShelf,
+	kStepHighShelf,
+	kStepShaveDetect,
+	kStepShaveReduce,
+	kStepShaveCut,
+	kStepOutput,
+	kNumSteps
+};
+
 /** The control values of one chunk: per sample while gliding, else the
     settled values. */
 template <bool Gliding>
@@ -389,6 +416,18 @@ struct ChunkControls
 	}
 };
 
+/** What tells the low shelf from the high shelf: its controls, its
+    tolerance entry and the one-pole gains while the controls are settled. */
+struct ShelfSetting
+{
+	int coefControl;
+	int gainControl;
+	int toleranceEntry; // left; right is 8 further
+	bool highShelf;
+	float limit[2];
+	float settledGain[2]; // one-pole gains, when no control value moves
+};
+
 /** Per-block constants: the tolerances in single precision and the limits
     made of them. */
 struct BlockConstants
@@ -396,9 +435,9 @@ struct BlockConstants
 	float tol[DspEngine::kNumTolerances];
 	float inLimit[2];
 	float hpLimit[2];
-	float lfLimit[2];
-	float hfLimit[2];
 	float outLimit[2];
+	ShelfSetting lowShelf;
+	ShelfSetting highShelf;
 };
 
 struct BlockMeters
@@ -417,39 +456,167 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 	BlockConstants c;
 	for (int k = 0; k < kNumTolerances; ++k)
 		c.tol[k] = static_cast<float> (tolerances[k]);
+	c.lowShelf = {kCtlLfCoef, kCtlLfGain, 3, false, {}, {}};
+	c.highShelf = {kCtlHfCoef, kCtlHfGain, 4, true, {}, {}};
 	for (int ch = 0; ch < 2; ++ch)
 	{
 		const float* const tol = c.tol + 8 * ch;
 		c.inLimit[ch] = kClipFactor * tol[0];
 		c.hpLimit[ch] = kHighPassSaturation * tol[1];
-		c.lfLimit[ch] = kShelfSaturation * tol[3];
-		c.hfLimit[ch] = kShelfSaturation * tol[4];
+		c.lowShelf.limit[ch] = kShelfSaturation * tol[3];
+		c.highShelf.limit[ch] = kShelfSaturation * tol[4];
 		c.outLimit[ch] = kClipFactor * tol[7];
 	}
 
-	// 2. Chunk by chunk.
+	// 2. Control values, and the filter terms that depend only on values
+	// that stay put in this block (all of them when no control value moves).
 	BlockMeters meters;
 	std::array<SmoothedValue*, kNumSmoothedValues> controls = smoothedValues ();
 	ChunkControls<Gliding> ctl;
 	for (int k = 0; k < kNumControls; ++k)
 		ctl.settled[k] = controls[k]->current;
 
-	// Filter terms that depend only on values that stay put in this block
-	// (all of them when no control value moves).
 	const ShaveStage::Coefficients shave = shaveStage.coefficients ();
 	HighPassStage::Coefficients settledHighPass[2] = {};
-	float settledLowShelf[2] = {}, settledHighShelf[2] = {};
 	if constexpr (!Gliding)
 	{
 		for (int ch = 0; ch < 2; ++ch)
 		{
 			const float* const tol = c.tol + 8 * ch;
 			settledHighPass[ch] = HighPassStage::coefficients (ctl.settled[kCtlHpfCoef] * tol[1]);
-			settledLowShelf[ch] = onePoleGain (ctl.settled[kCtlLfCoef] * tol[3]);
-			settledHighShelf[ch] = onePoleGain (ctl.settled[kCtlHfCoef] * tol[4]);
+			for (ShelfSetting* shelf : {&c.lowShelf, &c.highShelf})
+				shelf->settledGain[ch] = onePoleGain (ctl.settled[shelf->coefControl] * tol[shelf->toleranceEntry]);
 		}
 	}
-	for (int32 start = 0; start < numSamples; start += kChunk)
+
+	// 3. The steps, each on both channels of sample i of the chunk. The
+	// signal passes from step to step in place in `left` and `right`; a
+	// stage cut into several steps hands its inner values on in the arrays
+	// after them.
+	int32 start = 0;
+	float left[kChunk], right[kChunk];
+	float highPassIn[2][kChunk];    // high-pass inputs, with crosstalk
+	float highPassFirst[2][kChunk]; // outputs of its first section
+	ColorStage::Shaping shaping[2][kChunk];
+	float shaveIn[2][kChunk]; // Shave inputs, with crosstalk
+	float shaveMix[kChunk];   // envelope mix
+	ShaveStage::Reduction reduction[kChunk];
+
+	// Input gain, soft clip and noise.
+	const auto inputStep = [&] (int i) {
+		const float inL = input.left[start + i];
+		const float inR = input.right[start + i];
+		const float cut = ctl (kCtlInGainCut, i);
+		const float boost = ctl (kCtlInGainBoost, i);
+		float a = ((inL + kCrosstalk * inR) * cut) * boost;
+		float b = ((inR + kCrosstalk * inL) * cut) * boost;
+		a = softClip (a, c.inLimit[0]);
+		b = softClip (b, c.inLimit[1]);
+		const float noiseGain = 0.5f + boost;
+		a = a + (nextNoise (inputNoise[0]) * kNoiseLevel) * noiseGain;
+		b = b + (nextNoise (inputNoise[1]) * kNoiseLevel) * noiseGain;
+		meters.peakInL = std::max (meters.peakInL, std::fabs (a));
+		meters.peakInR = std::max (meters.peakInR, std::fabs (b));
+		left[i] = a;
+		right[i] = b;
+	};
+
+	// High-pass: the first-order section, then the state-variable section.
+	const auto highPassFirstStep = [&] (int i) {
+		const float xL = left[i] + kCrosstalk * right[i];
+		const float xR = right[i] + kCrosstalk * left[i];
+		float gL = settledHighPass[0].gain, gR = settledHighPass[1].gain;
+		if constexpr (Gliding)
+		{
+			gL = onePoleGain (ctl (kCtlHpfCoef, i) * c.tol[1]);
+			gR = onePoleGain (ctl (kCtlHpfCoef, i) * c.tol[9]);
+		}
+		highPassIn[0][i] = xL;
+		highPassIn[1][i] = xR;
+		highPassFirst[0][i] = highPassStages[0].firstOrder (xL, gL, c.hpLimit[0]);
+		highPassFirst[1][i] = highPassStages[1].firstOrder (xR, gR, c.hpLimit[1]);
+	};
+	const auto highPassSecondStep = [&] (int i) {
+		SvfCoefficients kL = settledHighPass[0].svf, kR = settledHighPass[1].svf;
+		if constexpr (Gliding)
+		{
+			kL = SvfCoefficients::of (ctl (kCtlHpfCoef, i) * c.tol[1]);
+			kR = SvfCoefficients::of (ctl (kCtlHpfCoef, i) * c.tol[9]);
+		}
+		const float on = ctl (kCtlHpfOn, i);
+		left[i] = highPassStages[0].secondOrder (highPassIn[0][i], highPassFirst[0][i], kL, on, c.hpLimit[0]);
+		right[i] = highPassStages[1].secondOrder (highPassIn[1][i], highPassFirst[1][i], kR, on, c.hpLimit[1]);
+	};
+
+	// Color: up to the shaper's first saturation, then the rest.
+	const auto colorShapeStep = [&] (int i) {
+		const float amount = ctl (kCtlColorAmount, i);
+		const float l = left[i], r = right[i];
+		shaping[0][i] = colorStages[0].shape (l + kCrosstalk * r, amount, c.tol[2]);
+		shaping[1][i] = colorStages[1].shape (r + kCrosstalk * l, amount, c.tol[10]);
+	};
+	const auto colorFinishStep = [&] (int i) {
+		const float amount = ctl (kCtlColorAmount, i);
+		const float makeup = ctl (kCtlColorGain, i);
+		left[i] = colorStages[0].finish (shaping[0][i], amount, makeup);
+		right[i] = colorStages[1].finish (shaping[1][i], amount, makeup);
+	};
+
+	// The low shelf and the high shelf.
+	const auto shelfStep = [&] (ShelfStage (&stages)[2], const ShelfSetting& s, int i) {
+		float gL = s.settledGain[0], gR = s.settledGain[1];
+		if constexpr (Gliding)
+		{
+			gL = onePoleGain (ctl (s.coefControl, i) * c.tol[s.toleranceEntry]);
+			gR = onePoleGain (ctl (s.coefControl, i) * c.tol[s.toleranceEntry + 8]);
+		}
+		const float gain = ctl (s.gainControl, i);
+		const float l = left[i], r = right[i];
+		left[i] = stages[0].process (l, r, gL, gain, s.limit[0], s.highShelf);
+		right[i] = stages[1].process (r, l, gR, gain, s.limit[1], s.highShelf);
+	};
+	const auto lowShelfStep = [&] (int i) { shelfStep (lowShelves, c.lowShelf, i); };
+	const auto highShelfStep = [&] (int i) { shelfStep (highShelves, c.highShelf, i); };
+
+	// Shave: detectors and envelopes, the reduction, the cut.
+	const auto shaveDetectStep = [&] (int i) {
+		const float xL = left[i] + kCrosstalk * right[i];
+		const float xR = right[i] + kCrosstalk * left[i];
+		shaveIn[0][i] = xL;
+		shaveIn[1][i] = xR;
+		shaveMix[i] = shaveStage.detect (xL, xR, shave, ctl (kCtlShaveThresholdDb, i));
+	};
+	const auto shaveReduceStep = [&] (int i) {
+		reduction[i] = shaveStage.reduce (shaveMix[i], ctl (kCtlShaveOn, i));
+		meters.maxReduction = std::max (meters.maxReduction, reduction[i].db);
+	};
+	const auto shaveCutStep = [&] (int i) {
+		left[i] = shaveStage.cut (0, shaveIn[0][i], reduction[i], shave);
+		right[i] = shaveStage.cut (1, shaveIn[1][i], reduction[i], shave);
+	};
+
+	// Widen, hiss, then output gain, soft clip and noise.
+	const auto outputStep = [&] (int i) {
+		float l, r;
+		widenStage.process (left[i], right[i], ctl (kCtlWidth, i), l, r);
+		hissSource.process (l, r);
+		const float cut = ctl (kCtlOutGainCut, i);
+		const float boost = ctl (kCtlOutGainBoost, i);
+		float oL = ((l + kCrosstalk * r) * cut) * boost;
+		float oR = ((r + kCrosstalk * l) * cut) * boost;
+		oL = softClip (oL, c.outLimit[0]);
+		oR = softClip (oR, c.outLimit[1]);
+		const float noiseGain = 0.5f + boost;
+		oL = oL + (nextNoise (outputNoise[0]) * kNoiseLevel) * noiseGain;
+		oR = oR + (nextNoise (outputNoise[1]) * kNoiseLevel) * noiseGain;
+		output.left[start + i] = oL;
+		output.right[start + i] = oR;
+		meters.peakOutL = std::max (meters.peakOutL, std::fabs (oL));
+		meters.peakOutR = std::max (meters.peakOutR, std::fabs (oR));
+	};
+
+	// 4. Chunk by chunk.
+	for (; start < numSamples; start += kChunk)
 	{
 		const int count = static_cast<int> (std::min<int32> (kChunk, numSamples - start));
 		if constexpr (Gliding)
@@ -466,122 +633,41 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 				*controls[k] = value;
 			}
 		}
-		float left[kChunk], right[kChunk];
 
-		// 3. Input gain, soft clip and noise. All of the chunk's input is read
-		// before any output is written, and only this chunk's samples.
-		for (int i = 0; i < count; ++i)
-		{
-			const float inL = input.left[start + i];
-			const float inR = input.right[start + i];
-			const float cut = ctl (kCtlInGainCut, i);
-			const float boost = ctl (kCtlInGainBoost, i);
-			float a = ((inL + kCrosstalk * inR) * cut) * boost;
-			float b = ((inR + kCrosstalk * inL) * cut) * boost;
-			a = softClip (a, c.inLimit[0]);
-			b = softClip (b, c.inLimit[1]);
-			const float noiseGain = 0.5f + boost;
-			a = a + (nextNoise (inputNoise[0]) * kNoiseLevel) * noiseGain;
-			b = b + (nextNoise (inputNoise[1]) * kNoiseLevel) * noiseGain;
-			meters.peakInL = std::max (meters.peakInL, std::fabs (a));
-			meters.peakInR = std::max (meters.peakInR, std::fabs (b));
-			left[i] = a;
-			right[i] = b;
-		}
-
-		// 4. High-pass.
-		{
-			HighPassStage::Coefficients kL = settledHighPass[0], kR = settledHighPass[1];
-			for (int i = 0; i < count; ++i)
-			{
-				const float g = ctl (kCtlHpfCoef, i);
-				if constexpr (Gliding)
-				{
-					kL = HighPassStage::coefficients (g * c.tol[1]);
-					kR = HighPassStage::coefficients (g * c.tol[9]);
-				}
-				const float on = ctl (kCtlHpfOn, i);
-				const float l = left[i], r = right[i];
-				left[i] = highPassStages[0].process (l, r, kL, on, c.hpLimit[0]);
-				right[i] = highPassStages[1].process (r, l, kR, on, c.hpLimit[1]);
-			}
-		}
-
-		// 5. Color.
-		for (int i = 0; i < count; ++i)
-		{
-			const float amount = ctl (kCtlColorAmount, i);
-			const float makeup = ctl (kCtlColorGain, i);
-			const float l = left[i], r = right[i];
-			left[i] = colorStages[0].process (l, r, amount, makeup, c.tol[2]);
-			right[i] = colorStages[1].process (r, l, amount, makeup, c.tol[10]);
-		}
-
-		// 6. Low shelf.
-		{
-			float gL = settledLowShelf[0], gR = settledLowShelf[1];
-			for (int i = 0; i < count; ++i)
-			{
-				if constexpr (Gliding)
-				{
-					gL = onePoleGain (ctl (kCtlLfCoef, i) * c.tol[3]);
-					gR = onePoleGain (ctl (kCtlLfCoef, i) * c.tol[11]);
-				}
-				const float gain = ctl (kCtlLfGain, i);
-				const float l = left[i], r = right[i];
-				left[i] = lowShelves[0].process (l, r, gL, gain, c.lfLimit[0], false);
-				right[i] = lowShelves[1].process (r, l, gR, gain, c.lfLimit[1], false);
-			}
-		}
-
-		// 7. High shelf.
-		{
-			float gL = settledHighShelf[0], gR = settledHighShelf[1];
-			for (int i = 0; i < count; ++i)
-			{
-				if constexpr (Gliding)
-				{
-					gL = onePoleGain (ctl (kCtlHfCoef, i) * c.tol[4]);
-					gR = onePoleGain (ctl (kCtlHfCoef, i) * c.tol[12]);
-				}
-				const float gain = ctl (kCtlHfGain, i);
-				const float l = left[i], r = right[i];
-				left[i] = highShelves[0].process (l, r, gL, gain, c.hfLimit[0], true);
-				right[i] = highShelves[1].process (r, l, gR, gain, c.hfLimit[1], true);
-			}
-		}
-
-		// 8. Shave.
-		for (int i = 0; i < count; ++i)
-		{
-			shaveStage.process (left[i], right[i], shave, ctl (kCtlShaveOn, i), ctl (kCtlShaveThresholdDb, i),
-			                    left[i], right[i]);
-			meters.maxReduction = std::max (meters.maxReduction, shaveStage.gainReductionDb);
-		}
-
-		// 9. Widen, hiss, then output gain, soft clip and noise.
-		for (int i = 0; i < count; ++i)
-		{
-			float l, r;
-			widenStage.process (left[i], right[i], ctl (kCtlWidth, i), l, r);
-			hissSource.process (l, r);
-			const float cut = ctl (kCtlOutGainCut, i);
-			const float boost = ctl (kCtlOutGainBoost, i);
-			float oL = ((l + kCrosstalk * r) * cut) * boost;
-			float oR = ((r + kCrosstalk * l) * cut) * boost;
-			oL = softClip (oL, c.outLimit[0]);
-			oR = softClip (oR, c.outLimit[1]);
-			const float noiseGain = 0.5f + boost;
-			oL = oL + (nextNoise (outputNoise[0]) * kNoiseLevel) * noiseGain;
-			oR = oR + (nextNoise (outputNoise[1]) * kNoiseLevel) * noiseGain;
-			output.left[start + i] = oL;
-			output.right[start + i] = oR;
-			meters.peakOutL = std::max (meters.peakOutL, std::fabs (oL));
-			meters.peakOutR = std::max (meters.peakOutR, std::fabs (oR));
-		}
+		// Pass j: step s on sample j - s, from the end of the chain back to
+		// its start. The passes that fill and drain the line skip the steps
+		// whose sample lies outside the chunk. The output step writes sample
+		// j - 10 before the input step reads sample j, and no sample is
+		// written before it was read, so in-place processing stays safe.
+		const auto pass = [&] (int j, auto allSteps) {
+			const auto run = [&] (int step, const auto& stepOn) {
+				const int i = j - step;
+				if (allSteps || (i >= 0 && i < count))
+					stepOn (i);
+			};
+			run (kStepOutput, outputStep);
+			run (kStepShaveCut, shaveCutStep);
+			run (kStepShaveReduce, shaveReduceStep);
+			run (kStepShaveDetect, shaveDetectStep);
+			run (kStepHighShelf, highShelfStep);
+			run (kStepLowShelf, lowShelfStep);
+			run (kStepColorFinish, colorFinishStep);
+			run (kStepColorShape, colorShapeStep);
+			run (kStepHighPassSecond, highPassSecondStep);
+			run (kStepHighPassFirst, highPassFirstStep);
+			run (kStepInput, inputStep);
+		};
+		constexpr int kLastStep = kNumSteps - 1;
+		int j = 0;
+		for (; j < std::min (kLastStep, count); ++j)
+			pass (j, std::false_type ());
+		for (; j < count; ++j)
+			pass (j, std::true_type ());
+		for (; j < count + kLastStep; ++j)
+			pass (j, std::false_type ());
 	}
 
-	// 10. Meters of this block.
+	// 5. Meters of this block.
 	blockPeaks[0] = meters.peakInL;
 	blockPeaks[1] = meters.peakInR;
 	blockPeaks[2] = meters.peakOutL;

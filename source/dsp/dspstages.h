@@ -179,13 +179,26 @@ struct HighPassStage
 	static Coefficients coefficients (float g) { return {onePoleGain (g), SvfCoefficients::of (g)}; }
 
 	/** Third-order high-pass (one-pole then state-variable), crossfaded
-	    with the dry input by `on`; the filters always run. */
+	    with the dry input by `on`; the filters always run. The two sections
+	    keep separate states, so a caller can also run them as two steps. */
 	float process (float own, float other, const Coefficients& k, float on, float limit)
 	{
 		const float x = own + kCrosstalk * other;
-		const float lp = onePoleStep (x, k.gain, limit, onePoleState);
-		const float hp1 = x - lp;
-		const SvfOutput svf = tickSvf (hp1, k.svf, limit, svfState1, svfState2);
+		return secondOrder (x, firstOrder (x, k.gain, limit), k.svf, on, limit);
+	}
+
+	/** The first-order section (one-pole gain G) on the stage input x: its
+	    high-pass output. */
+	float firstOrder (float x, float G, float limit)
+	{
+		return x - onePoleStep (x, G, limit, onePoleState);
+	}
+
+	/** The state-variable section on hp1, the first section's output, then
+	    the crossfade with the stage input x and the noise. */
+	float secondOrder (float x, float hp1, const SvfCoefficients& k, float on, float limit)
+	{
+		const SvfOutput svf = tickSvf (hp1, k, limit, svfState1, svfState2);
 		const float y = (((hp1 - svf.band) - svf.low) - x) * on + x;
 		return y + nextNoise (noise) * kNoiseLevel;
 	}
@@ -201,33 +214,67 @@ struct ColorStage
 	float envelope = 0.f;
 
 	/** Asymmetric saturation; only the harmonics above ~150 Hz are added
-	    to the dry signal, scaled by `amount`. */
+	    to the dry signal, scaled by `amount`. Runs as two halves split at
+	    the shaper's first saturation (shape, then finish) so that a caller
+	    can do other work while the first one's tanh is on its way. */
 	float process (float own, float other, float amount, float makeupGain, float tolerance)
 	{
-		const float x = own + kCrosstalk * other;
+		return finish (shape (own + kCrosstalk * other, amount, tolerance), amount, makeupGain);
+	}
+
+	/** The shaper's values between its two saturations. */
+	struct Shaping
+	{
+		float x = 0.f;  // stage input
+		float bw = 0.f; // envelope-driven reduction of the limits and the output
+		float a1 = 0.f; // first limit
+		float a2 = 0.f; // second limit
+		float q = 1.f;  // divisor of the positive half
+		float first = 0.f; // tanh (u / a1)
+	};
+
+	/** 1.-6., first half: the shaper's limits from the envelope and its first
+	    saturation of the stage input x (with crosstalk). Changes nothing;
+	    `finish` of the same sample must follow before the next `shape`. */
+	Shaping shape (float x, float amount, float tolerance) const
+	{
+		Shaping s;
+		s.x = x;
+		if (amount <= 0.f)
+			return s;
+		// 1.-4. Shaper limits, lowered as the envelope grows.
+		const float env = envelope;
+		const float p = -kColorAsymmetry * amount + 1.0f;
+		const float k1 = -6.8f * amount + 9.0f;
+		const float k2 = -6.0f * amount + 8.0f;
+		s.bw = (env / (env + 1.0f)) * (0.34f * amount);
+		const float scale = (1.0f - 0.5f * s.bw) * tolerance;
+		s.a1 = scale * k1;
+		s.a2 = scale * k2;
+		// 5.-6. The positive half reaches the first limit earlier: asymmetric.
+		const bool positive = x > 0.f;
+		const float u = positive ? p * x : x;
+		s.q = positive ? p : 1.0f;
+		s.first = std::tanh (u / s.a1);
+		return s;
+	}
+
+	/** 6., second half, to 9.: the second saturation, the harmonics
+	    high-pass, the envelope and the output with noise. */
+	float finish (const Shaping& s, float amount, float makeupGain)
+	{
+		const float x = s.x;
 		const float env = envelope;
 		if (amount <= 0.f)
 		{
 			// The memory runs on silence so that it decays while the stage is off.
-			const float s = highPassState;
-			const float v = (0.f - s) * highPassCoef;
-			highPassState = flush (s + v + v);
+			const float h = highPassState;
+			const float v = (0.f - h) * highPassCoef;
+			highPassState = flush (h + v + v);
 			envelope = flush (env - releaseCoef * env);
 			return x + nextNoise (noise) * kNoiseLevel;
 		}
-		// 1.-4. Shaper limits, lowered as the envelope grows.
-		const float p = -kColorAsymmetry * amount + 1.0f;
-		const float k1 = -6.8f * amount + 9.0f;
-		const float k2 = -6.0f * amount + 8.0f;
-		const float bw = (env / (env + 1.0f)) * (0.34f * amount);
-		const float scale = (1.0f - 0.5f * bw) * tolerance;
-		const float a1 = scale * k1;
-		const float a2 = scale * k2;
-		// 5.-6. The positive half reaches the first limit earlier: asymmetric.
-		const bool positive = x > 0.f;
-		const float u = positive ? p * x : x;
-		const float q = positive ? p : 1.0f;
-		const float shaped = a2 * std::tanh (((std::tanh (u / a1) * a1) / q) / a2);
+		const float shaped = s.a2 * std::tanh (((s.first * s.a1) / s.q) / s.a2);
 		// 7. High-pass the added harmonics.
 		const float h = shaped - x;
 		const float hp = h - onePoleStep (h, highPassCoef, highPassState);
@@ -235,7 +282,7 @@ struct ColorStage
 		const float mag = std::fabs (shaped);
 		envelope = flush (env + (mag - env) * (mag > env ? attackCoef : releaseCoef));
 		// 9.
-		return ((hp * amount + x) * (1.0f - bw)) * makeupGain + nextNoise (noise) * kNoiseLevel;
+		return ((hp * amount + x) * (1.0f - s.bw)) * makeupGain + nextNoise (noise) * kNoiseLevel;
 	}
 };
 
@@ -292,15 +339,25 @@ struct ShaveStage
 		        {onePoleGain (cutCoef[0]), onePoleGain (cutCoef[1])}};
 	}
 
-	/** Dynamic high-frequency reducer on both channels; sets gainReductionDb. */
+	/** Dynamic high-frequency reducer on both channels; sets gainReductionDb.
+	    Runs as three steps (detect, reduce, cut) that a caller can also
+	    take one at a time, in that order for each sample. */
 	void process (float inL, float inR, const Coefficients& k, float on, float thresholdDb, float& outL,
 	              float& outR)
 	{
 		const float x[2] = {inL + kCrosstalk * inR, inR + kCrosstalk * inL};
+		const Reduction reduction = reduce (detect (x[0], x[1], k, thresholdDb), on);
+		outL = cut (0, x[0], reduction, k);
+		outR = cut (1, x[1], reduction, k);
+	}
 
+	/** 1.-4. Detectors and envelopes on the stage inputs x (with crosstalk):
+	    the mix of the two envelopes. */
+	float detect (float xL, float xR, const Coefficients& k, float thresholdDb)
+	{
 		// 1. Detectors: the louder 8 kHz band of the two channels.
-		const SvfOutput dl = tickSvf (x[0], k.detector[0], detectorStates[0][0], detectorStates[0][1]);
-		const SvfOutput dr = tickSvf (x[1], k.detector[1], detectorStates[1][0], detectorStates[1][1]);
+		const SvfOutput dl = tickSvf (xL, k.detector[0], detectorStates[0][0], detectorStates[0][1]);
+		const SvfOutput dr = tickSvf (xR, k.detector[1], detectorStates[1][0], detectorStates[1][1]);
 		const float bandL = std::fabs (dl.band);
 		const float bandR = std::fabs (dr.band);
 		const float det = bandL < bandR ? bandR : bandL;
@@ -313,10 +370,23 @@ struct ShaveStage
 		fastEnvelope = flush (fast + (c - fast) * (c > fast ? attackCoef : fastReleaseCoef));
 		const float slow = slowEnvelope;
 		slowEnvelope = flush (slow + (c - slow) * (c > slow ? attackCoef : slowReleaseCoef));
+		return 0.85f * fastEnvelope + 0.15f * slowEnvelope;
+	}
 
-		// 4. Reduction, saturating below its ceiling. With `on` at 0 the
-		// product is 0 anyway, so the tanh is skipped.
-		const float mix = 0.85f * fastEnvelope + 0.15f * slowEnvelope;
+	/** The reduction of one sample and the terms the cut filters take from it. */
+	struct Reduction
+	{
+		float db = 0.f;
+		float r = 1.f;  // sqrt of the linear gain: moves the cut frequency
+		float m1 = 0.f; // linear gain - 1
+		float m2 = 0.f; // (1 - linear gain) * 0.03
+	};
+
+	/** 4.-5. Reduction from the envelope mix; sets gainReductionDb. */
+	Reduction reduce (float mix, float on)
+	{
+		// 4. Saturating below its ceiling. With `on` at 0 the product is 0
+		// anyway, so the tanh is skipped.
 		float gr = 0.f;
 		if (mix > 0.0001f && on != 0.f)
 			gr = kMaxGainReductionDb * std::tanh (mix / kMaxGainReductionDb);
@@ -324,29 +394,27 @@ struct ShaveStage
 		gainReductionDb = gr;
 
 		// 5. Linear gain of -gr dB for the band above the moving cut.
-		float r = 1.f;
-		float m1 = 0.f;
-		float m2 = 0.f;
+		Reduction reduction;
+		reduction.db = gr;
 		if (gr > 0.f)
 		{
 			const float d = std::exp (-gr * kDbToLog);
-			r = std::sqrt (d);
-			m1 = d - 1.0f;
-			m2 = (1.0f - d) * 0.03f;
+			reduction.r = std::sqrt (d);
+			reduction.m1 = d - 1.0f;
+			reduction.m2 = (1.0f - d) * 0.03f;
 		}
+		return reduction;
+	}
 
-		// 6.-7. Dynamic cut per channel, a little stronger for large values.
-		// Without reduction r is 1 and the cut's gain is the fixed one.
-		float y[2];
-		for (int ch = 0; ch < 2; ++ch)
-		{
-			const float G = gr > 0.f ? onePoleGain (cutCoef[ch] * r) : k.cutGain[ch];
-			const float hp = x[ch] - onePoleStep (x[ch], G, cutState[ch]);
-			const float t = hp / (std::fabs (hp) + 1.0f);
-			y[ch] = ((t * (t * m2) + 1.0f) * hp) * m1 + x[ch] + nextNoise (noise[ch]) * kNoiseLevel;
-		}
-		outL = y[0];
-		outR = y[1];
+	/** 6.-7. Dynamic cut of channel ch on its stage input x, a little
+	    stronger for large values; adds the channel's noise. Without
+	    reduction r is 1 and the cut's gain is the fixed one. */
+	float cut (int ch, float x, const Reduction& reduction, const Coefficients& k)
+	{
+		const float G = reduction.db > 0.f ? onePoleGain (cutCoef[ch] * reduction.r) : k.cutGain[ch];
+		const float hp = x - onePoleStep (x, G, cutState[ch]);
+		const float t = hp / (std::fabs (hp) + 1.0f);
+		return ((t * (t * reduction.m2) + 1.0f) * hp) * reduction.m1 + x + nextNoise (noise[ch]) * kNoiseLevel;
 	}
 };
 
