@@ -342,13 +342,14 @@ void DspEngine::process (const ChannelPair& input, const ChannelPair& output, in
 
 //------------------------------------------------------------------------
 // The block is processed in chunks, and each chunk as an assembly line.
-// Every stage carries recursive states (filters, envelopes) whose tanh calls
-// wait for the previous sample's result; run one stage after the other, the
-// processor spends most of its time on those waits. So the chain is cut into
-// steps, and in pass j of a chunk step s works on sample j - s: the input
-// stage on sample j, the high-pass's first section on sample j - 1, and so
-// on down to the output stage. The steps of one pass are independent of each
-// other, so the processor overlaps their chains.
+// The stages' library calls sit on long dependency chains: a tanh waits for
+// the filter or envelope state of the sample before, or for another call of
+// the same sample. Run one stage after the other, the processor spends much
+// of its time on those waits. So the chain is cut into short steps, split
+// between such calls, and in pass j of a chunk step s works on sample
+// j - s: the input stage on sample j, the high-pass's first section on
+// sample j - 1, and so on down to the output stage. The steps of one pass
+// are independent of each other, so the processor overlaps their chains.
 //
 // Every sample still gets exactly the arithmetic of a sample-by-sample loop:
 // a step reads its own states and the output of the step before it for the
