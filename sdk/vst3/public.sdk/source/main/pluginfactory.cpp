@@ -246,11 +246,7 @@ bool CPluginFactory::registerClass (const PClassInfo* info, FUnknown* (*createFu
 	copyField8 (entry.info8.category, countOf (entry.info8.category), info->category,
 	            countOf (info->category));
 	copyField8 (entry.info8.name, countOf (entry.info8.name), info->name, countOf (info->name));
-	entry.form = PClassEntry::Form::kInfo1;
-	entry.createFunc = createFunc;
-	entry.context = context;
-	classes.push_back (entry);
-	return true;
+	return addClass (entry, PClassEntry::Form::kInfo1, createFunc, context);
 }
 
 //------------------------------------------------------------------------
@@ -261,11 +257,7 @@ bool CPluginFactory::registerClass (const PClassInfo2* info, FUnknown* (*createF
 		return false;
 	PClassEntry entry;
 	entry.info8 = *info;
-	entry.form = PClassEntry::Form::kInfo2;
-	entry.createFunc = createFunc;
-	entry.context = context;
-	classes.push_back (entry);
-	return true;
+	return addClass (entry, PClassEntry::Form::kInfo2, createFunc, context);
 }
 
 //------------------------------------------------------------------------
@@ -276,7 +268,14 @@ bool CPluginFactory::registerClass (const PClassInfoW* info, FUnknown* (*createF
 		return false;
 	PClassEntry entry;
 	entry.info16 = *info;
-	entry.form = PClassEntry::Form::kUnicode;
+	return addClass (entry, PClassEntry::Form::kUnicode, createFunc, context);
+}
+
+//------------------------------------------------------------------------
+bool CPluginFactory::addClass (PClassEntry& entry, PClassEntry::Form form, CreateFunc createFunc,
+                               void* context)
+{
+	entry.form = form;
 	entry.createFunc = createFunc;
 	entry.context = context;
 	classes.push_back (entry);

@@ -79,6 +79,8 @@ protected:
 	};
 
 	const PClassEntry* entryAt (int32 index) const;
+	/** Completes the row with its form and creation function and adds it; true. */
+	bool addClass (PClassEntry& entry, PClassEntry::Form form, CreateFunc createFunc, void* context);
 
 	PFactoryInfo factoryInfo;
 	std::vector<PClassEntry> classes;
