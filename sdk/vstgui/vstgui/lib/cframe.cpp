@@ -51,6 +51,29 @@ void removeItem (std::vector<T>& list, const T& item)
 	list.erase (std::remove (list.begin (), list.end (), item), list.end ());
 }
 
+//------------------------------------------------------------------------
+// Calls func on each item of a copy of the list that is still listed when its turn comes:
+// a callback may add or remove items, itself included.
+template <typename T, typename Func>
+void forEachListed (const std::vector<T>& list, Func func)
+{
+	const auto items = list;
+	for (auto item : items)
+		if (contains (list, item))
+			func (item);
+}
+
+//------------------------------------------------------------------------
+// Sends a mouse enter or exit event to a view, at the mouse position in its own coordinates.
+template <typename CrossingEvent>
+void sendCrossingEvent (CView* view, const MouseEvent& event)
+{
+	CPoint local (event.mousePosition);
+	view->frameToLocal (local);
+	CrossingEvent crossing (local, event.buttonState, event.modifiers);
+	view->dispatchEvent (crossing);
+}
+
 } // anonymous
 
 //------------------------------------------------------------------------
@@ -265,14 +288,8 @@ void CFrame::checkMouseViews (const MouseEvent& event)
 		if (contains (chain, *it))
 			continue;
 		SharedPointer<CView> view (*it);
-		CPoint local (event.mousePosition);
-		view->frameToLocal (local);
-		MouseExitEvent exitEvent (local, event.buttonState, event.modifiers);
-		view->dispatchEvent (exitEvent);
-		const auto observers = impl->mouseObservers;
-		for (auto observer : observers)
-			if (contains (impl->mouseObservers, observer))
-				observer->onMouseExited (view, this);
+		sendCrossingEvent<MouseExitEvent> (view, event);
+		forEachListed (impl->mouseObservers, [&] (auto observer) { observer->onMouseExited (view, this); });
 	}
 
 	// 3. views entered: enter, outermost first
@@ -281,14 +298,8 @@ void CFrame::checkMouseViews (const MouseEvent& event)
 		if (contains (old, v) || !contains (impl->mouseViews, v))
 			continue;
 		SharedPointer<CView> view (v);
-		CPoint local (event.mousePosition);
-		view->frameToLocal (local);
-		MouseEnterEvent enterEvent (local, event.buttonState, event.modifiers);
-		view->dispatchEvent (enterEvent);
-		const auto observers = impl->mouseObservers;
-		for (auto observer : observers)
-			if (contains (impl->mouseObservers, observer))
-				observer->onMouseEntered (view, this);
+		sendCrossingEvent<MouseEnterEvent> (view, event);
+		forEachListed (impl->mouseObservers, [&] (auto observer) { observer->onMouseEntered (view, this); });
 	}
 }
 
@@ -300,14 +311,8 @@ void CFrame::clearMouseViews (const MouseEvent& event)
 	for (auto it = old.rbegin (); it != old.rend (); ++it)
 	{
 		SharedPointer<CView> view (*it);
-		CPoint local (event.mousePosition);
-		view->frameToLocal (local);
-		MouseExitEvent exitEvent (local, event.buttonState, event.modifiers);
-		view->dispatchEvent (exitEvent);
-		const auto observers = impl->mouseObservers;
-		for (auto observer : observers)
-			if (contains (impl->mouseObservers, observer))
-				observer->onMouseExited (view, this);
+		sendCrossingEvent<MouseExitEvent> (view, event);
+		forEachListed (impl->mouseObservers, [&] (auto observer) { observer->onMouseExited (view, this); });
 	}
 }
 
@@ -453,10 +458,8 @@ void CFrame::setFocusView (CView* pView)
 		old->looseFocus ();
 	if (focusView && focusView == pView)
 		focusView->takeFocus ();
-	const auto observers = impl->focusObservers;
-	for (auto observer : observers)
-		if (contains (impl->focusObservers, observer))
-			observer->onFocusViewChanged (this, focusView, old);
+	forEachListed (impl->focusObservers,
+	               [&] (auto observer) { observer->onFocusViewChanged (this, focusView, old); });
 }
 
 //------------------------------------------------------------------------
