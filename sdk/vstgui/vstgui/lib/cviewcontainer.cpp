@@ -9,6 +9,20 @@
 #include <vector>
 
 namespace VSTGUI {
+namespace {
+
+//------------------------------------------------------------------------
+// Sends a mouse event to a child at a position in the children's coordinates, then gives the
+// event its position in ours back.
+void dispatchAtChildPosition (CView* child, MousePositionEvent& event, const CPoint& childPosition)
+{
+	const CPoint where (event.mousePosition);
+	event.mousePosition = childPosition;
+	child->dispatchEvent (event);
+	event.mousePosition = where;
+}
+
+} // anonymous
 
 //------------------------------------------------------------------------
 CViewContainer::CViewContainer (const CRect& size) : CView (size) {}
@@ -459,8 +473,7 @@ bool CViewContainer::advanceNextFocusView (CView* oldFocus, bool reverse)
 //------------------------------------------------------------------------
 void CViewContainer::onMouseDownEvent (MouseDownEvent& event)
 {
-	const CPoint where (event.mousePosition);
-	CPoint p (where);
+	CPoint p (event.mousePosition);
 	toChildCoordinates (p);
 
 	// topmost first; a child that does not take the click passes it to the ones below
@@ -491,9 +504,7 @@ void CViewContainer::onMouseDownEvent (MouseDownEvent& event)
 				frame->setFocusView (child);
 
 		// 3. the view itself, in its parent's (our children's) coordinates
-		event.mousePosition = p;
-		child->dispatchEvent (event);
-		event.mousePosition = where;
+		dispatchAtChildPosition (child, event, p);
 		if (event.consumed)
 		{
 			if (!event.ignoreFollowUpMoveAndUpEvents () && child->getParentView () == this)
@@ -509,12 +520,8 @@ void CViewContainer::onMouseMoveEvent (MouseMoveEvent& event)
 	if (!mouseDownView)
 		return;
 	SharedPointer<CView> view (mouseDownView);
-	const CPoint where (event.mousePosition);
-	CPoint p (where);
-	toChildCoordinates (p);
-	event.mousePosition = p;
-	view->dispatchEvent (event);
-	event.mousePosition = where;
+	CPoint p (event.mousePosition);
+	dispatchAtChildPosition (view, event, toChildCoordinates (p));
 	if (event.ignoreFollowUpMoveAndUpEvents ())
 		mouseDownView = nullptr;
 }
@@ -525,12 +532,8 @@ void CViewContainer::onMouseUpEvent (MouseUpEvent& event)
 	if (!mouseDownView)
 		return;
 	SharedPointer<CView> view (mouseDownView);
-	const CPoint where (event.mousePosition);
-	CPoint p (where);
-	toChildCoordinates (p);
-	event.mousePosition = p;
-	view->dispatchEvent (event);
-	event.mousePosition = where;
+	CPoint p (event.mousePosition);
+	dispatchAtChildPosition (view, event, toChildCoordinates (p));
 	mouseDownView = nullptr;
 }
 
@@ -547,8 +550,7 @@ void CViewContainer::onMouseCancelEvent (MouseCancelEvent& event)
 //------------------------------------------------------------------------
 void CViewContainer::onMouseWheelEvent (MouseWheelEvent& event)
 {
-	const CPoint where (event.mousePosition);
-	CPoint p (where);
+	CPoint p (event.mousePosition);
 	toChildCoordinates (p);
 	// the deepest view under the mouse first, then back out through its containers
 	std::vector<SharedPointer<CView>> hits (children.rbegin (), children.rend ());
@@ -556,9 +558,7 @@ void CViewContainer::onMouseWheelEvent (MouseWheelEvent& event)
 	{
 		if (!child->isVisible () || !child->getMouseEnabled () || !child->hitTest (p, event))
 			continue;
-		event.mousePosition = p;
-		child->dispatchEvent (event);
-		event.mousePosition = where;
+		dispatchAtChildPosition (child, event, p);
 		if (event.consumed)
 			return;
 	}
