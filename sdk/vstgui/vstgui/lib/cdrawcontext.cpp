@@ -129,6 +129,26 @@ void CDrawContext::applyLineSettings ()
 }
 
 //------------------------------------------------------------------------
+// Fills the current path with the fill colour; keepPath leaves the path for a stroke to follow.
+void CDrawContext::fillPath (bool keepPath)
+{
+	setSourceColor (currentState.fillColor);
+	if (keepPath)
+		cairo_fill_preserve (cr);
+	else
+		cairo_fill (cr);
+}
+
+//------------------------------------------------------------------------
+// Strokes the current path with the frame colour, width and line style.
+void CDrawContext::strokePath ()
+{
+	applyLineSettings ();
+	setSourceColor (currentState.frameColor);
+	cairo_stroke (cr);
+}
+
+//------------------------------------------------------------------------
 void CDrawContext::drawLine (const LinePair& line) { drawLines (LineList {line}); }
 
 //------------------------------------------------------------------------
@@ -142,9 +162,7 @@ void CDrawContext::drawLines (const LineList& lines)
 		cairo_move_to (cr, l.first.x + shift, l.first.y + shift);
 		cairo_line_to (cr, l.second.x + shift, l.second.y + shift);
 	}
-	applyLineSettings ();
-	setSourceColor (currentState.frameColor);
-	cairo_stroke (cr);
+	strokePath ();
 	endOp ();
 }
 
@@ -159,18 +177,10 @@ void CDrawContext::drawPolygon (const PointList& points, const CDrawStyle drawSt
 	if (drawStyle != kDrawStroked)
 	{
 		cairo_close_path (cr);
-		setSourceColor (currentState.fillColor);
-		if (drawStyle == kDrawFilled)
-			cairo_fill (cr);
-		else
-			cairo_fill_preserve (cr);
+		fillPath (drawStyle != kDrawFilled);
 	}
 	if (drawStyle != kDrawFilled)
-	{
-		applyLineSettings ();
-		setSourceColor (currentState.frameColor);
-		cairo_stroke (cr);
-	}
+		strokePath ();
 	endOp ();
 }
 
@@ -184,8 +194,7 @@ void CDrawContext::drawRect (const CRect& rect, const CDrawStyle drawStyle)
 	if (drawStyle != kDrawStroked)
 	{
 		cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
-		setSourceColor (currentState.fillColor);
-		cairo_fill (cr);
+		fillPath (false);
 	}
 	if (drawStyle != kDrawFilled)
 	{
@@ -194,9 +203,7 @@ void CDrawContext::drawRect (const CRect& rect, const CDrawStyle drawStyle)
 		CRect s (r);
 		s.inset (half, half);
 		cairo_rectangle (cr, s.left, s.top, s.getWidth (), s.getHeight ());
-		applyLineSettings ();
-		setSourceColor (currentState.frameColor);
-		cairo_stroke (cr);
+		strokePath ();
 	}
 	endOp ();
 }
@@ -218,19 +225,9 @@ void CDrawContext::drawArc (const CRect& rect, const float startAngle1, const fl
 		cairo_close_path (cr);
 	cairo_restore (cr);
 	if (drawStyle != kDrawStroked)
-	{
-		setSourceColor (currentState.fillColor);
-		if (drawStyle == kDrawFilled)
-			cairo_fill (cr);
-		else
-			cairo_fill_preserve (cr);
-	}
+		fillPath (drawStyle != kDrawFilled);
 	if (drawStyle != kDrawFilled)
-	{
-		applyLineSettings ();
-		setSourceColor (currentState.frameColor);
-		cairo_stroke (cr);
-	}
+		strokePath ();
 	endOp ();
 }
 
@@ -257,15 +254,12 @@ void CDrawContext::drawEllipse (const CRect& rect, const CDrawStyle drawStyle)
 	if (drawStyle != kDrawStroked)
 	{
 		addEllipse (rect);
-		setSourceColor (currentState.fillColor);
-		cairo_fill (cr);
+		fillPath (false);
 	}
 	if (drawStyle != kDrawFilled)
 	{
 		addEllipse (r);
-		applyLineSettings ();
-		setSourceColor (currentState.frameColor);
-		cairo_stroke (cr);
+		strokePath ();
 	}
 	endOp ();
 }
@@ -405,16 +399,13 @@ void CDrawContext::drawGraphicsPath (CGraphicsPath* path, PathDrawMode mode,
 	addPathToCairo (*path);
 	if (mode == kPathStroked)
 	{
-		applyLineSettings ();
-		setSourceColor (currentState.frameColor);
-		cairo_stroke (cr);
+		strokePath ();
 	}
 	else
 	{
 		cairo_set_fill_rule (cr, mode == kPathFilledEvenOdd ? CAIRO_FILL_RULE_EVEN_ODD
 		                                                    : CAIRO_FILL_RULE_WINDING);
-		setSourceColor (currentState.fillColor);
-		cairo_fill (cr);
+		fillPath (false);
 	}
 	endOp ();
 }

@@ -229,6 +229,8 @@ private:
 	void endOp ();
 	void setSourceColor (const CColor& color);
 	void applyLineSettings ();
+	void fillPath (bool keepPath);
+	void strokePath ();
 	void addPathToCairo (const CGraphicsPath& path);
 
 	cairo_t* cr;
