@@ -260,8 +260,14 @@ void CKnobBase::onMouseWheelEvent (MouseWheelEvent& event)
 		return;
 	if (event.flags & MouseWheelEvent::DirectionInvertedFromDevice)
 		distance = -distance;
+	stepValue (distance, event.modifiers);
+}
+
+//------------------------------------------------------------------------
+void CKnobBase::stepValue (float distance, const Modifiers& modifiers)
+{
 	float inc = getWheelInc ();
-	if (buttonStateFromEventModifiers (event.modifiers) & kZoomModifier)
+	if (buttonStateFromEventModifiers (modifiers) & kZoomModifier)
 		inc *= kFineStepScale;
 	beginEdit ();
 	setValueNormalized (getValueNormalized () + distance * inc);
@@ -287,17 +293,7 @@ void CKnobBase::onKeyboardEvent (KeyboardEvent& event)
 		{
 			const float distance =
 			    (event.virt == VirtualKey::Down || event.virt == VirtualKey::Left) ? -1.f : 1.f;
-			float inc = getWheelInc ();
-			if (buttonStateFromEventModifiers (event.modifiers) & kZoomModifier)
-				inc *= kFineStepScale;
-			beginEdit ();
-			setValueNormalized (getValueNormalized () + distance * inc);
-			if (isDirty ())
-			{
-				invalid ();
-				valueChanged ();
-			}
-			endEdit ();
+			stepValue (distance, event.modifiers);
 			event.consumed = true;
 			break;
 		}

@@ -79,6 +79,11 @@ protected:
 	float aCoef {0.f};
 	float bCoef {0.f};
 	MouseEditingState mouseState;
+
+private:
+	// One wheel or arrow-key move of distance wheel increments (a tenth of one with the zoom
+	// modifier held), as one edit.
+	void stepValue (float distance, const Modifiers& modifiers);
 };
 
 //------------------------------------------------------------------------
