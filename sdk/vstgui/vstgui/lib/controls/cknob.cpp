@@ -238,17 +238,23 @@ CMouseEventResult CKnobBase::onMouseUp (CPoint& where, const CButtonState& butto
 //------------------------------------------------------------------------
 CMouseEventResult CKnobBase::onMouseCancel ()
 {
-	if (isEditing ())
-	{
-		value = mouseState.entryState;
-		if (isDirty ())
-		{
-			valueChanged ();
-			invalid ();
-		}
-		endEdit ();
-	}
+	cancelDrag ();
 	return kMouseEventHandled;
+}
+
+//------------------------------------------------------------------------
+bool CKnobBase::cancelDrag ()
+{
+	if (!isEditing ())
+		return false;
+	value = mouseState.entryState;
+	if (isDirty ())
+	{
+		valueChanged ();
+		invalid ();
+	}
+	endEdit ();
+	return true;
 }
 
 //------------------------------------------------------------------------
@@ -298,20 +304,10 @@ void CKnobBase::onKeyboardEvent (KeyboardEvent& event)
 			break;
 		}
 		case VirtualKey::Escape:
-		{
 			// during a drag: back to where the drag started
-			if (!isEditing ())
-				break;
-			value = mouseState.entryState;
-			if (isDirty ())
-			{
-				valueChanged ();
-				invalid ();
-			}
-			endEdit ();
-			event.consumed = true;
+			if (cancelDrag ())
+				event.consumed = true;
 			break;
-		}
 		default: break;
 	}
 }

@@ -84,6 +84,8 @@ private:
 	// One wheel or arrow-key move of distance wheel increments (a tenth of one with the zoom
 	// modifier held), as one edit.
 	void stepValue (float distance, const Modifiers& modifiers);
+	// Puts back the value the drag started with and closes its edit; false when no drag runs.
+	bool cancelDrag ();
 };
 
 //------------------------------------------------------------------------
