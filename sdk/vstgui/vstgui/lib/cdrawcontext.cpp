@@ -295,10 +295,14 @@ void CDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoint&
 	cairo_rectangle (cr, dest.left, dest.top, dest.getWidth (), dest.getHeight ());
 	cairo_clip (cr);
 
-	// 2. the source part, in bitmap pixels; when it lies on whole pixels inside the bitmap,
+	// 2. the resolution that suits the device's pixels per unit (scale factor and transform)
+	const auto& t = currentState.transform;
+	const double deviceScale = scaleFactor * std::sqrt (std::abs (t.m11 * t.m22 - t.m12 * t.m21));
+	double bitmapScale = 1.;
+	auto surface = bitmap->getBestSurfaceForScaleFactor (deviceScale, bitmapScale);
+
+	// 3. the source part, in bitmap pixels; when it lies on whole pixels inside the bitmap,
 	//    scaled drawing samples only it (no bleeding from neighbouring film-strip images)
-	auto surface = bitmap->getCairoSurface ();
-	const double bitmapScale = bitmap->getScaleFactor ();
 	const double sx = offset.x * bitmapScale;
 	const double sy = offset.y * bitmapScale;
 	const double sw = dest.getWidth () * bitmapScale;
@@ -311,7 +315,7 @@ void CDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoint&
 	if (wholePixels && inside)
 		part = cairo_surface_create_for_rectangle (surface, sx, sy, sw, sh);
 
-	// 3. the source's offset lands on the destination's top-left corner, unscaled
+	// 4. the source's offset lands on the destination's top-left corner, unscaled
 	if (part)
 		cairo_translate (cr, dest.left, dest.top);
 	else
