@@ -15,6 +15,7 @@
 //------------------------------------------------------------------------
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <cstdint>
@@ -250,27 +251,32 @@ void drawPanel (cairo_t* cr, double scale)
 		cairo_set_line_width (cr, 1);
 		cairo_stroke (cr);
 
+		// Each number sits where its level is: at the lower edge of the segment that lights
+		// from it (level: segment i lights from 3 i - 48 dBFS), or, for the reduction meter
+		// that grows downward, at the boundary b where b / 2 dB is reached.
 		const double n = m.segments;
 		const double h = (m.height - (n - 1) * m.gap) / n;
-		auto segmentCentre = [&] (int i, bool fromTop) {
-			const double top = fromTop ? m.top + i * (h + m.gap) : m.top + m.height - (i + 1) * h - m.gap * i;
-			return top + h / 2;
-		};
 		struct Mark
 		{
-			int segment;
+			int position;
 			const char* label;
 		};
-		// reduction: segment i lights from (i + 0.5) / 2 dB; level: segment i from 3 i - 48 dB
-		static const Mark reductionMarks[] = {{0, "0"}, {3, "2"}, {7, "4"}, {11, "6"}};
+		static const Mark reductionMarks[] = {{0, "0"}, {4, "2"}, {8, "4"}, {12, "6"}};
 		static const Mark levelMarks[] = {{16, "0"}, {14, "6"}, {12, "12"}, {8, "24"}, {4, "36"}, {0, "48"}};
 		const Mark* first = m.reduction ? reductionMarks : levelMarks;
 		const Mark* last = m.reduction ? std::end (reductionMarks) : std::end (levelMarks);
 		for (const Mark* it = first; it != last; ++it)
 		{
-			const auto& mark = *it;
-			const double y = segmentCentre (mark.segment, m.reduction);
-			text (cr, mark.label, m.textX, y + 3.5, 9.5, true, kEngrave);
+			const int b = it->position;
+			double y = m.reduction ? m.top + b * (h + m.gap) - m.gap / 2
+			                       : m.top + m.height - b * (h + m.gap) + m.gap / 2;
+			y = std::clamp (y, m.top + 2, m.top + m.height - 2);
+			// a small tick at the level and the number beside it
+			cairo_set_source_rgba (cr, kEngrave.r, kEngrave.g, kEngrave.b, 0.7);
+			const double tickX = m.textX < m.left ? m.left - 6 : m.left + m.width + 3;
+			cairo_rectangle (cr, tickX, y - 0.5, 3, 1);
+			cairo_fill (cr);
+			text (cr, it->label, m.textX, y + 3.5, 9.5, true, kEngrave);
 		}
 	}
 
