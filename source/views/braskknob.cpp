@@ -46,9 +46,9 @@ float BraskKnob::quantize (bool fine, float x) const
 	const int32_t n1 = stepCount - 1;
 	const int32_t c = fine ? 1 : coarseStep;
 	x = clamp01 (x);
-	auto k = static_cast<int32_t> (
-	             std::floor (x * static_cast<float> (n1) / static_cast<float> (c) + 0.5f)) *
-	         c;
+	// 64 bits: no overflow even for step counts near the int32 limit
+	const float multiple = std::floor (x * static_cast<float> (n1) / static_cast<float> (c) + 0.5f);
+	int64_t k = static_cast<int64_t> (multiple) * c;
 	if (k < 0)
 		k = 0;
 	else if (k > n1)
@@ -68,7 +68,7 @@ void BraskKnob::setValue (float v)
 	}
 	const float x = clamp01 ((v - min) / range);
 	const int32_t n1 = stepCount - 1;
-	auto k = static_cast<int32_t> (std::floor (x * static_cast<float> (n1) + 0.5f));
+	auto k = static_cast<int64_t> (std::floor (x * static_cast<float> (n1) + 0.5f));
 	if (k < 0)
 		k = 0;
 	else if (k > n1)

@@ -58,10 +58,12 @@ int32_t LEDMeterView::litSegmentCount () const
 	const int32_t n = numSegments;
 	if (reductionScheme)
 	{
-		const auto c = static_cast<int32_t> (static_cast<float> (n) * v + 0.5f);
-		if (c < 0)
-			return 0;
-		return c < n ? c : n;
+		const float c = static_cast<float> (n) * v + 0.5f;
+		if (!(c > -1.f))
+			return 0; // negative once truncated
+		if (c >= static_cast<float> (n))
+			return n; // the smaller of c and n; keeps the conversion below in range
+		return static_cast<int32_t> (c);
 	}
 	if (v <= kSilentValue || n <= 0)
 		return 0;

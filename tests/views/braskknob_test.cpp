@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Talven {
 namespace {
 
@@ -91,6 +93,9 @@ TEST_F (KnobTest, QuantizeAndSetValueSnapToDetents)
 	    {11, 4, false, 1.f, 1.f},    {11, 4, true, 0.33f, 0.3f},  {11, 3, false, 1.f, 0.9f},
 	    {11, 21, false, 1.f, 0.f},   {11, 20, false, 1.f, 1.f},   {2, 1, false, 0.49f, 0.f},
 	    {2, 1, false, 0.5f, 1.f},    {2, 3, false, 1.f, 0.f},
+	    // extreme settings from a description stay defined
+	    {std::numeric_limits<int32_t>::max (), 1, true, 1.f, 1.f},
+	    {11, std::numeric_limits<int32_t>::max (), false, 1.f, 0.f},
 	};
 	for (const auto& c : cases)
 	{

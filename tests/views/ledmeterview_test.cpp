@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace Talven {
 namespace {
@@ -102,6 +103,7 @@ TEST (LEDMeterViewTest, ReductionSchemeLitCounts)
 	const Case cases[] = {
 	    {12, 0.f, 0},      {12, 0.5f / 12.f, 1}, {12, 0.49f / 12.f, 0}, {12, 0.5f, 6},
 	    {12, 1.f, 12},     {8, 0.25f, 2},        {0, 1.f, 0},           {-4, 1.f, 0},
+	    {std::numeric_limits<int32_t>::max (), 1.f, std::numeric_limits<int32_t>::max ()},
 	};
 	auto meter = makeOwned<LEDMeterView> (CRect (0, 0, 200, 20));
 	meter->setReductionScheme (true);
