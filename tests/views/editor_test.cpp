@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <list>
 #include <set>
 
 namespace Talven {
@@ -151,6 +152,30 @@ TEST_F (EditorTest, ControlTagNamesAreTheParameterIds)
 	                       "InputMeterL", "InputMeterR", "GainReduction", "OutputMeterL", "OutputMeterR"};
 	for (int32_t tag = 0; tag < static_cast<int32_t> (kNumParams); ++tag)
 		EXPECT_EQ (snapshot.getDescription ()->getTagForName (names[tag]), tag) << names[tag];
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorTest, EveryBitmapHasItsTwiceSizedTwin)
+{
+	std::list<const std::string*> names;
+	snapshot.getDescription ()->collectBitmapNames (names);
+	int plain = 0;
+	for (auto name : names)
+	{
+		if (CBitmap::scaleFactorFromName (*name) != 0.)
+			continue;
+		++plain;
+		auto bitmap = snapshot.getDescription ()->getBitmap (name->c_str ());
+		ASSERT_NE (bitmap, nullptr) << *name;
+		EXPECT_EQ (bitmap->getNumResolutions (), 2u) << *name;
+		auto twin = snapshot.getDescription ()->getBitmap ((*name + "#2x").c_str ());
+		ASSERT_NE (twin, nullptr) << *name;
+		EXPECT_EQ (twin->getScaleFactor (), 2.) << *name;
+		EXPECT_EQ (twin->getSize (), bitmap->getSize ()) << *name;
+	}
+	EXPECT_EQ (plain * 2, static_cast<int> (names.size ()));
+	// the panel is the template's background
+	EXPECT_EQ (snapshot.getRoot ()->getBackground (), snapshot.getDescription ()->getBitmap ("panel"));
 }
 
 //------------------------------------------------------------------------
