@@ -19,10 +19,14 @@ void MeterParameter::toString (ParamValue valueNormalized, String128 string) con
 {
 	if (!string)
 		return;
-	// A value far outside 0..1 formats to hundreds of digits: the text is
-	// cut to what String128 holds, never copied past it.
+	// A value far outside 0..1 would take hundreds of digits: such a value
+	// is shown in exponent form instead ("1.0000e+300"). Either text is
+	// bounded by the buffer and never copied past String128.
+	const int digits = static_cast<int> (precision);
 	char text[128] = {};
-	std::snprintf (text, sizeof (text), "%.*f", static_cast<int> (precision), valueNormalized);
+	const int length = std::snprintf (text, sizeof (text), "%.*f", digits, valueNormalized);
+	if (length < 0 || length >= static_cast<int> (sizeof (text)))
+		std::snprintf (text, sizeof (text), "%.*e", digits, valueNormalized);
 	UString (string, 128).fromAscii (text);
 }
 

@@ -10,8 +10,9 @@ namespace Talven {
 
 //------------------------------------------------------------------------
 /** A plain parameter whose texts stay within the host's buffer for every
-    value and never throw: toString writes at most 127 characters, fromString
-    answers false for a null text or one without a number. Main thread. */
+    value and never throw: toString writes at most 127 characters and a
+    terminator, fromString answers false for a null text or one without a
+    number. Main thread. */
 //------------------------------------------------------------------------
 class MeterParameter : public Steinberg::Vst::Parameter
 {
@@ -24,7 +25,8 @@ public:
 	    flags, unit, short title. */
 	using Parameter::Parameter;
 
-	/** "%.4f" of the value (the display precision), cut to 127 characters. */
+	/** "%.4f" of the value (4 being the display precision); a value whose
+	    text would not fit String128 in that form shows as "%.4e". */
 	void toString (ParamValue valueNormalized, String128 string) const override;
 	/** The leading number of the text, taken as it is. */
 	bool fromString (const TChar* string, ParamValue& valueNormalized) const override;

@@ -96,15 +96,19 @@ TEST_F (HostileController, NoValueTextWritesPastTheHostsBuffer)
 	}
 }
 
-TEST_F (HostileController, MeterTextsKeepTheirFourDecimals)
+TEST_F (HostileController, MeterTextsShowFourDecimalsOrTheExponentForm)
 {
 	struct Case
 	{
 		double value;
 		const char* shown;
 	};
-	const Case cases[] = {{0.0, "0.0000"}, {0.5, "0.5000"}, {0.85714287, "0.8571"},
-	                      {1.0, "1.0000"}, {-0.25, "-0.2500"}, {1234.5, "1234.5000"}};
+	const Case cases[] = {{0.0, "0.0000"},           {0.5, "0.5000"},
+	                      {0.85714287, "0.8571"},    {1.0, "1.0000"},
+	                      {-0.25, "-0.2500"},        {1234.5, "1234.5000"},
+	                      // Too long for String128 in fixed form:
+	                      {1e300, "1.0000e+300"},    {-1e122, "-1.0000e+122"},
+	                      {-std::numeric_limits<double>::max (), "-1.7977e+308"}};
 	for (ParamID id = kFirstMeter; id <= kLastMeter; ++id)
 	{
 		for (const Case& c : cases)
@@ -114,11 +118,11 @@ TEST_F (HostileController, MeterTextsKeepTheirFourDecimals)
 			EXPECT_EQ (narrow (text), c.shown) << "id " << id;
 		}
 	}
-	// A text too long for String128 is cut, not spilled: 127 characters.
+	// The longest fixed form that fits: 122 digits, the point and four decimals.
 	String128 text {};
-	ASSERT_EQ (controller->getParamStringByValue (kFirstMeter, 1e300, text), kResultTrue);
+	ASSERT_EQ (controller->getParamStringByValue (kFirstMeter, 1e121, text), kResultTrue);
 	EXPECT_EQ (narrow (text).size (), 127u);
-	EXPECT_EQ (narrow (text).substr (0, 4), "1000");
+	EXPECT_EQ (narrow (text).find ('e'), std::string::npos);
 }
 
 //------------------------------------------------------------------------
