@@ -8,8 +8,10 @@
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#ifdef LUMBRASK_FACTORY_RACE_PROBE
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -322,8 +324,9 @@ TEST_F (PluginTest, ABlockOfDoublesIsRefusedAndLeftAlone)
 }
 
 //------------------------------------------------------------------------
-// A host scanning on several threads
+// A host scanning on several threads (a fresh process per run: Linux)
 //------------------------------------------------------------------------
+#ifdef LUMBRASK_FACTORY_RACE_PROBE
 /** Runs the program with its arguments and waits; its wait status, or -1. */
 int runProgram (std::vector<std::string> args)
 {
@@ -354,6 +357,8 @@ TEST (HostileModule, FactoryCreatedFromSeveralThreadsAtOnce)
 		    << "run " << run << ": status " << status;
 	}
 }
+
+#endif // LUMBRASK_FACTORY_RACE_PROBE
 
 //------------------------------------------------------------------------
 } // namespace
