@@ -9,6 +9,9 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <cmath>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 namespace VSTGUI {
 
@@ -40,6 +43,22 @@ bool wantsHalfPixelOffset (CCoord lineWidth, const CDrawMode& mode)
 	const double w = std::round (lineWidth);
 	return w == lineWidth && static_cast<int64_t> (w) % 2 == 1;
 }
+
+#if defined(__linux__)
+//------------------------------------------------------------------------
+// pixman, which cairo draws with, builds its table of implementations in a library
+// constructor and never frees it. A plug-in module that a host loads and unloads again
+// and again would lose one table each time; kept loaded for the life of the process,
+// pixman holds one table, still reachable.
+struct KeepPixmanLoaded
+{
+	KeepPixmanLoaded ()
+	{
+		if (auto handle = dlopen ("libpixman-1.so.0", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+			dlclose (handle);
+	}
+} keepPixmanLoaded;
+#endif
 
 } // anonymous
 
