@@ -510,9 +510,16 @@ bool CFrame::setZoom (double zoomFactor)
 	if (zoomFactor == zoom)
 		return true;
 	const CPoint templateSize (getViewSize ().getWidth () / zoom, getViewSize ().getHeight () / zoom);
+	const double oldZoom = zoom;
 	zoom = zoomFactor;
 	setTransform (CGraphicsTransform ().scale (zoom, zoom));
-	setSize (templateSize.x * zoom, templateSize.y * zoom);
+	if (!setSize (templateSize.x * zoom, templateSize.y * zoom))
+	{
+		// the editor refused the new size: keep zoom and size matching
+		zoom = oldZoom;
+		setTransform (CGraphicsTransform ().scale (zoom, zoom));
+		return false;
+	}
 	invalid ();
 	return true;
 }
