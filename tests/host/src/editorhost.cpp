@@ -547,13 +547,15 @@ bool X11Host::screenshot (uint32_t window, const std::string& pngPath) const
 	return written;
 }
 
-int64_t X11Host::pixel (uint32_t window, int x, int y) const
+bool X11Host::pixels (uint32_t window, int& width, int& height, std::vector<uint32_t>& out) const
 {
 	Image image;
-	if (!ok () || !window || !grab (impl->connection, window, image) || x < 0 || y < 0 ||
-	    x >= image.width || y >= image.height)
-		return -1;
-	return image.pixels[static_cast<size_t> (y) * image.width + x];
+	if (!ok () || !window || !grab (impl->connection, window, image))
+		return false;
+	width = image.width;
+	height = image.height;
+	out = std::move (image.pixels);
+	return true;
 }
 
 void X11Host::move (uint32_t window, int x, int y)

@@ -220,8 +220,8 @@ public:
 	std::vector<uint32_t> xembedInfo (uint32_t window) const;
 	/** Writes the window's pixels as a PNG; false on failure. */
 	bool screenshot (uint32_t window, const std::string& pngPath) const;
-	/** The colour (0xRRGGBB) of one pixel of a window, or -1. */
-	int64_t pixel (uint32_t window, int x, int y) const;
+	/** The window's pixels (0xRRGGBB, row by row); false on failure. */
+	bool pixels (uint32_t window, int& width, int& height, std::vector<uint32_t>& out) const;
 
 	//-- input through XTEST, positions in the given window's coordinates
 	void move (uint32_t window, int x, int y);
