@@ -104,53 +104,7 @@ int openDescriptors ()
 	return count;
 }
 
-//------------------------------------------------------------------------
-class X11FrameTest : public ::testing::Test
-{
-protected:
-	using IRunLoopPtr = SharedPointer<TestRunLoop>;
-
-	void SetUp () override
-	{
-		ASSERT_TRUE (display.ok ()) << "needs an X display in $DISPLAY (scripts/test.sh starts Xvfb)";
-		parent = display.createParent (100, 100, 600, 400);
-		runLoop = makeOwned<TestRunLoop> ();
-	}
-
-	bool open (CFrame* frame, IRunLoopPtr loop = nullptr)
-	{
-		X11::FrameConfig config;
-		config.runLoop = loop ? loop : runLoop;
-		return frame->open (reinterpret_cast<void*> (static_cast<uintptr_t> (parent)),
-		                    PlatformType::kX11EmbedWindowID, &config);
-	}
-	static xcb_window_t windowOf (CFrame* frame)
-	{
-		auto pf = frame->getPlatformFrame ();
-		return pf ? static_cast<xcb_window_t> (reinterpret_cast<uintptr_t> (pf->getPlatformRepresentation ())) : 0;
-	}
-	/** Runs the loop until the window shows colour at (x, y). */
-	bool waitForPixel (xcb_window_t w, int x, int y, CColor color, int timeoutMs = 2000)
-	{
-		return runLoop->runUntil (
-		    [&] () {
-			    Image img (display.capture (w));
-			    return img && x < img.width () && y < img.height () && img.pixel (x, y) == color;
-		    },
-		    timeoutMs);
-	}
-	/** Root position of a frame point. */
-	void rootOf (CFrame* frame, int x, int y, int& rx, int& ry)
-	{
-		display.rootPosition (windowOf (frame), rx, ry);
-		rx += x;
-		ry += y;
-	}
-
-	Display display;
-	xcb_window_t parent {0};
-	SharedPointer<TestRunLoop> runLoop;
-};
+using X11FrameTest = FrameFixture;
 
 const CColor kRed (220, 30, 30);
 const CColor kGreen (30, 200, 60);

@@ -8,9 +8,12 @@
 #pragma once
 
 #include "vstgui/lib/ccolor.h"
+#include "vstgui/lib/cframe.h"
+#include "vstgui/lib/platform/iplatformframe.h"
 #include "vstgui/lib/platform/linux/x11platform.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 #include <xkbcommon/xkbcommon-x11.h>
@@ -361,9 +364,19 @@ public:
 		int width = 0, height = 0;
 		if (!geometry (w, width, height))
 			return nullptr;
+		return capture (w, 0, 0, width, height);
+	}
+	/** A part of the screen as it shows, popup windows included. */
+	cairo_surface_t* captureScreen (int x, int y, int width, int height)
+	{
+		return capture (screen->root, x, y, width, height);
+	}
+	cairo_surface_t* capture (xcb_window_t w, int x, int y, int width, int height)
+	{
 		Reply<xcb_get_image_reply_t> img (xcb_get_image_reply (
 		    connection,
-		    xcb_get_image (connection, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, static_cast<uint16_t> (width),
+		    xcb_get_image (connection, XCB_IMAGE_FORMAT_Z_PIXMAP, w, static_cast<int16_t> (x),
+		                   static_cast<int16_t> (y), static_cast<uint16_t> (width),
 		                   static_cast<uint16_t> (height), ~0u),
 		    nullptr));
 		if (!img || img->depth < 24)
@@ -419,6 +432,55 @@ struct Image
 	}
 
 	cairo_surface_t* surface;
+};
+
+//------------------------------------------------------------------------
+/** A parent window and a run loop, with helpers to open frames in them. */
+class FrameFixture : public ::testing::Test
+{
+protected:
+	using IRunLoopPtr = SharedPointer<TestRunLoop>;
+
+	void SetUp () override
+	{
+		ASSERT_TRUE (display.ok ()) << "needs an X display in $DISPLAY (scripts/test.sh starts Xvfb)";
+		parent = display.createParent (100, 100, 600, 400);
+		runLoop = makeOwned<TestRunLoop> ();
+	}
+
+	bool open (CFrame* frame, IRunLoopPtr loop = nullptr)
+	{
+		X11::FrameConfig config;
+		config.runLoop = loop ? loop : runLoop;
+		return frame->open (reinterpret_cast<void*> (static_cast<uintptr_t> (parent)),
+		                    PlatformType::kX11EmbedWindowID, &config);
+	}
+	static xcb_window_t windowOf (CFrame* frame)
+	{
+		auto pf = frame->getPlatformFrame ();
+		return pf ? static_cast<xcb_window_t> (reinterpret_cast<uintptr_t> (pf->getPlatformRepresentation ())) : 0;
+	}
+	/** Runs the loop until the window shows colour at (x, y). */
+	bool waitForPixel (xcb_window_t w, int x, int y, CColor color, int timeoutMs = 2000)
+	{
+		return runLoop->runUntil (
+		    [&] () {
+			    Image img (display.capture (w));
+			    return img && x < img.width () && y < img.height () && img.pixel (x, y) == color;
+		    },
+		    timeoutMs);
+	}
+	/** Root position of a frame point. */
+	void rootOf (CFrame* frame, int x, int y, int& rx, int& ry)
+	{
+		display.rootPosition (windowOf (frame), rx, ry);
+		rx += x;
+		ry += y;
+	}
+
+	Display display;
+	xcb_window_t parent {0};
+	SharedPointer<TestRunLoop> runLoop;
 };
 
 //------------------------------------------------------------------------
