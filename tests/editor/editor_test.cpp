@@ -41,13 +41,15 @@ struct FakeOptionMenu : IPlatformOptionMenu
 		callback = cb;
 		++popups;
 	}
-	/** Chooses entry index of the shown menu (or of sub); -1 dismisses. */
+	/** Chooses entry index of the shown menu (or of sub); -1 dismisses. The menu is let go. */
 	void choose (int32_t index, COptionMenu* sub = nullptr)
 	{
 		auto cb = callback;
+		auto menu = shown;
 		callback = nullptr;
+		shown = nullptr; // the entries name the editor as their target
 		if (cb)
-			cb (shown, {index < 0 ? nullptr : (sub ? sub : shown.get ()), index});
+			cb (menu, {index < 0 ? nullptr : (sub ? sub : menu.get ()), index});
 	}
 	SharedPointer<COptionMenu> shown;
 	PlatformOptionMenuCallback callback;

@@ -288,7 +288,6 @@ public:
 	{
 		if (message != IDependent::kChanged || !parameter)
 			return;
-		FUnknownPtr<Parameter> changed (changedUnknown);
 		if (changedUnknown && changedUnknown != parameter->unknownCast ())
 			return;
 		const ParamValue value = parameter->getNormalized ();
