@@ -4,22 +4,24 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <cstring>
+#include <memory>
 
 namespace VSTGUI {
 namespace PangoText {
 namespace {
 
 //------------------------------------------------------------------------
-// A 1x1 surface to measure text on when no drawing context is at hand.
+// A 1x1 surface to measure text on when no drawing context is at hand; destroyed
+// when the module is unloaded.
 cairo_t* measuringContext ()
 {
-	static cairo_t* cr = [] () {
+	static std::unique_ptr<cairo_t, decltype (&cairo_destroy)> cr ([] () {
 		auto surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, 1, 1);
 		auto result = cairo_create (surface);
 		cairo_surface_destroy (surface);
 		return result;
-	}();
-	return cr;
+	}(), &cairo_destroy);
+	return cr.get ();
 }
 
 //------------------------------------------------------------------------
