@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <unistd.h>
 
 namespace Talven {
 namespace {
@@ -78,6 +79,7 @@ struct Offscreen : Base
 		return true;
 	}
 	IVST3EditorDelegate* currentDelegate () const { return this->delegate; }
+	X11::IRunLoop* hostRunLoop () const { return this->getRunLoop (); }
 	std::vector<double> currentFactors () const { return this->allowedZoomFactors; }
 	SharedPointer<FakePlatformFrame> platform;
 };
@@ -628,6 +630,70 @@ TEST_F (EditorTest, OpensAndClosesManyTimes)
 	EXPECT_EQ (editor->removed (), kResultFalse);
 	// a change while closed goes nowhere and breaks nothing
 	controller->setParamNormalized (0, 0.5);
+}
+
+TEST_F (EditorTest, RunLoopHandlersMayUnregisterThemselvesAndGoWithTheView)
+{
+	TestHost::RunLoop hostLoop;
+	TestHost::PlugFrame frameWithLoop (&hostLoop);
+	editor->setFrame (&frameWithLoop);
+	open ();
+	auto loop = editor->hostRunLoop ();
+	ASSERT_NE (loop, nullptr);
+
+	// a timer and a file-descriptor handler that unregister themselves in their call
+	struct SelfTimer : X11::ITimerHandler
+	{
+		X11::IRunLoop* loop {nullptr};
+		int calls {0};
+		void onTimer () override
+		{
+			++calls;
+			loop->unregisterTimer (this);
+		}
+	} timer;
+	struct SelfEvents : X11::IEventHandler
+	{
+		X11::IRunLoop* loop {nullptr};
+		int calls {0};
+		void onEvent () override
+		{
+			++calls;
+			loop->unregisterEventHandler (this);
+		}
+	} events;
+	timer.loop = events.loop = loop;
+	int fds[2];
+	ASSERT_EQ (pipe (fds), 0);
+	ASSERT_EQ (write (fds[1], "x", 1), 1);
+	ASSERT_TRUE (loop->registerTimer (1, &timer));
+	ASSERT_TRUE (loop->registerEventHandler (fds[0], &events));
+	EXPECT_FALSE (loop->registerTimer (1, &timer)); // once only
+	hostLoop.run (30);
+	EXPECT_EQ (timer.calls, 1);
+	EXPECT_EQ (events.calls, 1);
+	EXPECT_EQ (hostLoop.timerCount (), 0u);
+	EXPECT_EQ (hostLoop.eventHandlerCount (), 0u);
+	EXPECT_FALSE (loop->unregisterTimer (&timer));
+
+	// what the UI library leaves registered goes with removed ()
+	struct Counting : X11::ITimerHandler
+	{
+		int calls {0};
+		void onTimer () override { ++calls; }
+	} left;
+	ASSERT_TRUE (loop->registerTimer (1, &left));
+	ASSERT_TRUE (loop->registerEventHandler (fds[0], &events));
+	hostLoop.run (10);
+	EXPECT_GT (left.calls, 0);
+	EXPECT_EQ (editor->removed (), kResultOk);
+	EXPECT_EQ (hostLoop.timerCount (), 0u);
+	EXPECT_EQ (hostLoop.eventHandlerCount (), 0u);
+	const int calls = left.calls;
+	hostLoop.run (10);
+	EXPECT_EQ (left.calls, calls);
+	close (fds[0]);
+	close (fds[1]);
 }
 
 TEST_F (EditorTest, BrokenDescriptionsFailToOpenCleanly)

@@ -86,6 +86,9 @@ public:
 		return true;
 	}
 	virtual CFrame* getFrame () const { return frame; }
+	/** The user starts (ends) editing the parameter index: the editor tells its host. */
+	virtual void beginEdit (int32_t index) { (void)index; }
+	virtual void endEdit (int32_t index) { (void)index; }
 
 protected:
 	VSTGUIEditorInterface () = default;

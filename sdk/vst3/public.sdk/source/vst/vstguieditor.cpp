@@ -32,16 +32,22 @@ class HostRunLoop final : public VSTGUI::X11::IRunLoop, public VSTGUI::NonAtomic
 {
 public:
 	explicit HostRunLoop (Linux::IRunLoop* host) : host (host) {}
-	~HostRunLoop () noexcept override
+	~HostRunLoop () noexcept override { clear (); }
+
+	/** Unregisters whatever the UI library left registered: the host must never call
+	    into a view that has been removed, or a module about to be unloaded. */
+	void clear ()
 	{
-		// Whatever the UI library left registered goes now: the host must never call
-		// into a module that is about to be unloaded.
-		for (auto& entry : eventHandlers)
+		auto events = std::move (eventHandlers);
+		auto timers = std::move (timerHandlers);
+		eventHandlers.clear ();
+		timerHandlers.clear ();
+		for (auto& entry : events)
 		{
 			entry.second->handler = nullptr;
 			host->unregisterEventHandler (entry.second);
 		}
-		for (auto& entry : timerHandlers)
+		for (auto& entry : timers)
 		{
 			entry.second->handler = nullptr;
 			host->unregisterTimer (entry.second);
@@ -198,7 +204,7 @@ VSTGUIEditor::VSTGUIEditor (void* controller, ViewRect* size)
 }
 
 //------------------------------------------------------------------------
-VSTGUIEditor::~VSTGUIEditor () = default;
+VSTGUIEditor::~VSTGUIEditor () { releaseRunLoop (); }
 
 //------------------------------------------------------------------------
 void VSTGUIEditor::setIdleRate (int32 millisec)
@@ -245,14 +251,22 @@ tresult PLUGIN_API VSTGUIEditor::setFrame (IPlugFrame* newFrame)
 {
 	EditorView::setFrame (newFrame);
 	if (!systemWindow)
-		updateRunLoop ();
+		releaseRunLoop (); // attached () takes the run loop of the frame it finds
 	return kResultTrue;
+}
+
+//------------------------------------------------------------------------
+void VSTGUIEditor::releaseRunLoop ()
+{
+	if (auto hostRunLoop = dynamic_cast<HostRunLoop*> (runLoop.get ()))
+		hostRunLoop->clear ();
+	runLoop = nullptr;
 }
 
 //------------------------------------------------------------------------
 void VSTGUIEditor::updateRunLoop ()
 {
-	runLoop = nullptr;
+	releaseRunLoop ();
 	if (!plugFrame)
 		return;
 	Linux::IRunLoop* hostRunLoop = nullptr;
@@ -270,8 +284,7 @@ tresult PLUGIN_API VSTGUIEditor::attached (void* parent, FIDString type)
 {
 	if (!parent || isPlatformTypeSupported (type) != kResultTrue || systemWindow || frame)
 		return kResultFalse;
-	if (!runLoop)
-		updateRunLoop ();
+	updateRunLoop ();
 	if (!open (parent, VSTGUI::PlatformType::kX11EmbedWindowID))
 		return kResultFalse;
 	return EditorView::attached (parent, type);
@@ -283,6 +296,7 @@ tresult PLUGIN_API VSTGUIEditor::removed ()
 	if (!systemWindow)
 		return kResultFalse;
 	close ();
+	releaseRunLoop ();
 	return EditorView::removed ();
 }
 

@@ -48,8 +48,8 @@ public:
 	void setIdleRate (int32 millisec);
 
 	/** Tell the host that the user starts (ends) editing the parameter index. */
-	virtual void beginEdit (int32 index);
-	virtual void endEdit (int32 index);
+	void beginEdit (int32 index) override;
+	void endEdit (int32 index) override;
 
 	//---from IPlugView-------
 	/** Opens the editor in parent; kResultFalse, and nothing stays open, when the platform
@@ -88,8 +88,8 @@ public:
 protected:
 	~VSTGUIEditor () override;
 
-	/** The host's run loop as the UI library sees it; null before attached () or when the
-	    host's IPlugFrame offers none. */
+	/** The host's run loop as the UI library sees it while the view is attached (null when
+	    the host's IPlugFrame offers none). removed () unregisters whatever is left on it. */
 	VSTGUI::X11::IRunLoop* getRunLoop () const { return runLoop; }
 
 	VSTGUI::SharedPointer<VSTGUI::X11::IRunLoop> runLoop;
@@ -97,6 +97,7 @@ protected:
 
 private:
 	void updateRunLoop ();
+	void releaseRunLoop ();
 };
 
 //------------------------------------------------------------------------
