@@ -233,7 +233,7 @@ TEST_F (X11FrameTest, MouseWheelAndKeysReachTheViewsInFrameCoordinates)
 		}, 1000);
 		// the Shift key itself arrives as a key too
 		EXPECT_NE (std::find (view->log.begin (), view->log.end (), k.expected), view->log.end ())
-		    << "keysym " << k.sym;
+		    << "keysym " << k.sym << ", got: " << ::testing::PrintToString (view->log);
 	}
 	frame->close ();
 }

@@ -444,7 +444,7 @@ protected:
 	void SetUp () override
 	{
 		ASSERT_TRUE (display.ok ()) << "needs an X display in $DISPLAY (scripts/test.sh starts Xvfb)";
-		parent = display.createParent (100, 100, 600, 400);
+		parent = display.createParent (100, 100, 1000, 700);
 		runLoop = makeOwned<TestRunLoop> ();
 	}
 
