@@ -420,6 +420,16 @@ TEST_F (EditorHost, CarelessHostsBreakNothing)
 	// a view made only to see that there is one, released unopened
 	for (int i = 0; i < 3; ++i)
 		EXPECT_TRUE (owned (controller->createView ("editor")));
+	// a host without a run loop: the view does not open, and says so
+	{
+		PlugFrame noRunLoop;
+		auto lonely = owned (controller->createView ("editor"));
+		lonely->setFrame (&noRunLoop);
+		EXPECT_EQ (lonely->attached (x11.parentHandle (), kPlatformTypeX11EmbedWindowID), kResultFalse);
+		EXPECT_EQ (x11.child (), 0u);
+		EXPECT_EQ (lonely->removed (), kResultFalse);
+		lonely->setFrame (nullptr);
+	}
 	// removed () without attached (), attached () twice
 	view = owned (controller->createView ("editor"));
 	EXPECT_EQ (view->removed (), kResultFalse);
