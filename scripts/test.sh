@@ -17,7 +17,9 @@ display_number=90
 while [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ]; do
   display_number=$((display_number + 1))
 done
-Xvfb ":${display_number}" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server must not reset (and refuse connections meanwhile) each time its
+# last client leaves, between two tests.
+Xvfb ":${display_number}" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export DISPLAY=":${display_number}"
@@ -41,11 +43,13 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 echo "== AddressSanitizer build (editor)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON \
   -DLUMBRASK_SANITIZE=address -DLUMBRASK_BENCH=OFF
-cmake --build build-asan -j "$jobs" --target lumbrask_editor_tests lumbrask_editor_host_tests
+cmake --build build-asan -j "$jobs" --target lumbrask_editor_tests lumbrask_editor_host_tests \
+  vstgui_x11_tests
 lsan_options=""
 [ -f scripts/lsan-suppressions.txt ] && lsan_options="suppressions=$PWD/scripts/lsan-suppressions.txt"
 ASAN_OPTIONS="detect_leaks=1:halt_on_error=1" LSAN_OPTIONS="$lsan_options" \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -R '^(EditorTest|ZoomEntries|EditorHost)\.'
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" \
+  -R '^(EditorTest|ZoomEntries|EditorHost|X11FrameTest|X11MenuTest|X11TextTest)\.'
 
 echo "== libFuzzer build (clang)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
