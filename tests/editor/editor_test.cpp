@@ -80,6 +80,7 @@ struct Offscreen : Base
 	}
 	IVST3EditorDelegate* currentDelegate () const { return this->delegate; }
 	X11::IRunLoop* hostRunLoop () const { return this->getRunLoop (); }
+	void useDelegate (IVST3EditorDelegate* d) { this->delegate = d; }
 	std::vector<double> currentFactors () const { return this->allowedZoomFactors; }
 	SharedPointer<FakePlatformFrame> platform;
 };
@@ -308,6 +309,32 @@ TEST_F (EditorTest, HostMenuGetsOurEntriesAppendedAndPopsUpAfterTheClick)
 	EXPECT_FALSE (handler.menuHadParam);
 }
 
+TEST_F (EditorTest, ViewControllersAddTheirEntriesAfterTheZoomEntries)
+{
+	struct Extra : IController, IContextMenuController2
+	{
+		void valueChanged (CControl*) override {}
+		void appendContextMenuItems (COptionMenu& menu, CView*, const CPoint& where) override
+		{
+			menu.addEntry ("Extra");
+			local = where;
+		}
+		CPoint local {-1, -1};
+	} extra;
+	open ();
+	auto knob = control<CKnob> (0);
+	ASSERT_NE (knob, nullptr);
+	IController* asController = &extra;
+	knob->setAttribute (kCViewControllerAttribute, asController);
+	auto menu = rightClick (centre (knob));
+	ASSERT_NE (menu, nullptr);
+	EXPECT_EQ (titles (menu), (std::vector<std::string> {"UI Zoom 50%", "UI Zoom 75%", "UI Zoom 100%",
+	                                                       "UI Zoom 125%", "-", "Extra"}));
+	EXPECT_EQ (extra.local, knob->getViewSize ().getCenter ()); // in the knob's coordinates, unzoomed
+	editor->platform->menu->choose (-1);
+	knob->removeAttribute (kCViewControllerAttribute);
+}
+
 TEST_F (EditorTest, ParameterFinderAnswersTheBoundControlUnderTheMouse)
 {
 	open ();
@@ -428,9 +455,17 @@ TEST_F (EditorTest, PlainVST3EditorShowsTruncatedPercentagesInItsSubmenu)
 	ASSERT_NE (sub, nullptr);
 	EXPECT_EQ (titles (sub), (std::vector<std::string> {"66%", "100%"}));
 	EXPECT_TRUE (sub->getEntry (1)->isChecked ());
-	// choosing 66% from the submenu zooms to 2/3
+	// choosing 66% from the submenu zooms to 2/3 and tells the delegate
+	struct ZoomWatcher : VST3EditorDelegate
+	{
+		std::vector<double> zooms;
+		void onZoomChanged (VST3Editor*, double z) override { zooms.push_back (z); }
+	} watcher;
+	plain->useDelegate (&watcher);
 	plain->platform->menu->choose (0, sub);
 	EXPECT_EQ (plain->getZoomFactor (), 2. / 3.);
+	EXPECT_EQ (watcher.zooms, std::vector<double> {2. / 3.});
+	plain->useDelegate (controller);
 	plain->removed ();
 	plain->release ();
 }
