@@ -73,6 +73,18 @@ struct InputView : CView
 		log.push_back ("up " + std::to_string (e.buttonState.value ()) + " " + pos (e.mousePosition));
 		e.consumed = true;
 	}
+	void onMouseEnterEvent (MouseEnterEvent& e) override
+	{
+		if (logCrossings)
+			log.push_back ("enter");
+		e.consumed = true;
+	}
+	void onMouseExitEvent (MouseExitEvent& e) override
+	{
+		if (logCrossings)
+			log.push_back ("exit");
+		e.consumed = true;
+	}
 	void onMouseWheelEvent (MouseWheelEvent& e) override
 	{
 		log.push_back ("wheel " + std::to_string (static_cast<int> (e.deltaX)) + " " +
@@ -89,6 +101,7 @@ struct InputView : CView
 	}
 	std::vector<std::string> log;
 	std::function<void ()> onDown;
+	bool logCrossings {false};
 };
 
 //------------------------------------------------------------------------
@@ -193,6 +206,34 @@ TEST_F (X11FrameTest, MouseWheelAndKeysReachTheViewsInFrameCoordinates)
 	ASSERT_TRUE (settle (4));
 	EXPECT_EQ (view->log, (std::vector<std::string> {"down 2 100,90 x1", "drag 2 130,100", "drag 2 300,100",
 	                                                   "up 2 300,100"}));
+	view->log.clear ();
+
+	// leaving the window ends the hover; coming back starts it again
+	display.moveTo (x, y);
+	runLoop->runFor (40);
+	view->log.clear ();
+	view->logCrossings = true;
+	display.moveTo (x - 150, y);
+	display.moveTo (x, y);
+	ASSERT_TRUE (settle (2));
+	EXPECT_EQ (view->log, (std::vector<std::string> {"exit", "enter"}));
+	view->logCrossings = false;
+	view->log.clear ();
+
+	// Shift and Control ride along with a click (after the double-click time)
+	runLoop->runFor (450);
+	display.key (XKB_KEY_Shift_L, true);
+	display.key (XKB_KEY_Control_L, true);
+	display.click (1);
+	display.key (XKB_KEY_Control_L, false);
+	display.key (XKB_KEY_Shift_L, false);
+	ASSERT_TRUE (runLoop->runUntil ([&] () {
+		return std::find (view->log.begin (), view->log.end (), "up 2 100,90") != view->log.end ();
+	}));
+	// (the modifier keys themselves reach the focus view as keys)
+	EXPECT_NE (std::find (view->log.begin (), view->log.end (), "down 2 100,90 x1SC"), view->log.end ())
+	    << ::testing::PrintToString (view->log);
+	runLoop->runFor (30);
 	view->log.clear ();
 
 	// wheel: buttons 4 to 7 are up, down, left, right; no down or up reaches the views
@@ -339,6 +380,30 @@ TEST_F (X11FrameTest, ClosingInsideItsOwnEventCallbackUnregistersCleanly)
 	EXPECT_EQ (runLoop->eventHandlerCount (), 0u);
 	EXPECT_EQ (runLoop->timerCount (), 0u);
 	EXPECT_EQ (X11::RunLoop::get (), nullptr);
+}
+
+//------------------------------------------------------------------------
+TEST_F (X11FrameTest, AHostDestroyingItsWindowFirstBreaksNothing)
+{
+	// the host destroys its window (and so ours) before it closes the editor
+	auto frame = new CFrame (CRect (0, 0, 200, 100));
+	frame->addView (new ColorView (CRect (10, 10, 50, 50), kRed));
+	ASSERT_TRUE (open (frame));
+	const auto w = windowOf (frame);
+	ASSERT_TRUE (waitForPixel (w, 20, 20, kRed));
+	xcb_destroy_window (display.get (), parent);
+	display.sync ();
+	runLoop->runUntil ([&] () { return windowOf (frame) == 0; }, 1000);
+	EXPECT_EQ (windowOf (frame), 0u);
+	frame->invalid ();
+	EXPECT_TRUE (frame->setZoom (1.5));
+	auto pf = frame->getPlatformFrame ();
+	CPoint p;
+	EXPECT_FALSE (pf->getGlobalPosition (p));
+	EXPECT_FALSE (pf->setMouseCursor (kCursorHand));
+	runLoop->runFor (50);
+	frame->close ();
+	EXPECT_EQ (runLoop->eventHandlerCount () + runLoop->timerCount (), 0u);
 }
 
 //------------------------------------------------------------------------

@@ -470,6 +470,19 @@ void Frame::handleEvent (xcb_generic_event_t* event)
 		case XCB_KEY_RELEASE:
 			handleKey (*reinterpret_cast<xcb_key_press_event_t*> (event), false);
 			break;
+		case XCB_DESTROY_NOTIFY:
+		{
+			// the host destroyed its window (and ours with it) before closing the frame:
+			// keep drawing into the back buffer only
+			auto e = reinterpret_cast<xcb_destroy_notify_event_t*> (event);
+			if (e->window != window)
+				break;
+			window = 0;
+			if (windowSurface)
+				cairo_surface_destroy (windowSurface);
+			windowSurface = nullptr;
+			break;
+		}
 		case XCB_FOCUS_IN:
 		case XCB_FOCUS_OUT:
 		{
@@ -589,8 +602,9 @@ void Frame::resizeSurfaces ()
 		cairo_surface_destroy (windowSurface);
 	if (backBuffer)
 		cairo_surface_destroy (backBuffer);
-	windowSurface = cairo_xcb_surface_create (connection, window, visual, widthPx, heightPx);
-	if (!cairoDevice)
+	windowSurface = window ? cairo_xcb_surface_create (connection, window, visual, widthPx, heightPx)
+	                       : nullptr;
+	if (windowSurface && !cairoDevice)
 		cairoDevice = cairo_device_reference (cairo_surface_get_device (windowSurface));
 	backBuffer = cairo_image_surface_create (CAIRO_FORMAT_RGB24, widthPx, heightPx);
 	backBufferDrawn = false;
@@ -708,8 +722,9 @@ bool Frame::setSize (const CRect& newSize)
 	widthPx = w;
 	heightPx = h;
 	const uint32_t values[] = {static_cast<uint32_t> (w), static_cast<uint32_t> (h)};
-	xcb_configure_window (connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
-	                      values);
+	if (window)
+		xcb_configure_window (connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+		                      values);
 	resizeSurfaces ();
 	// done when this returns: the host may read the window's size at once
 	sync ();
@@ -735,7 +750,7 @@ bool Frame::getSize (CRect& size) const
 //------------------------------------------------------------------------
 bool Frame::frameToRoot (const CPoint& p, int32_t& x, int32_t& y) const
 {
-	if (!connection)
+	if (!connection || !window)
 		return false;
 	Reply<xcb_translate_coordinates_reply_t> reply (xcb_translate_coordinates_reply (
 	    connection,
@@ -763,7 +778,7 @@ bool Frame::getGlobalPosition (CPoint& pos) const
 //------------------------------------------------------------------------
 bool Frame::getCurrentMousePosition (CPoint& mousePosition) const
 {
-	if (!connection)
+	if (!connection || !window)
 		return false;
 	Reply<xcb_query_pointer_reply_t> reply (
 	    xcb_query_pointer_reply (connection, xcb_query_pointer (connection, window), nullptr));
@@ -776,7 +791,7 @@ bool Frame::getCurrentMousePosition (CPoint& mousePosition) const
 //------------------------------------------------------------------------
 bool Frame::getCurrentMouseButtons (CButtonState& buttons) const
 {
-	if (!connection)
+	if (!connection || !window)
 		return false;
 	Reply<xcb_query_pointer_reply_t> reply (
 	    xcb_query_pointer_reply (connection, xcb_query_pointer (connection, window), nullptr));
@@ -792,7 +807,7 @@ bool Frame::getCurrentMouseButtons (CButtonState& buttons) const
 //------------------------------------------------------------------------
 bool Frame::setMouseCursor (CCursorType type)
 {
-	if (!connection || !cursorContext)
+	if (!connection || !window || !cursorContext)
 		return false;
 	if (type == currentCursor)
 		return true;
