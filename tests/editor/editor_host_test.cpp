@@ -430,6 +430,18 @@ TEST_F (EditorHost, CarelessHostsBreakNothing)
 		EXPECT_EQ (lonely->removed (), kResultFalse);
 		lonely->setFrame (nullptr);
 	}
+	// a view released while its window is open, without removed ()
+	{
+		auto dropped = owned (controller->createView ("editor"));
+		dropped->setFrame (&plugFrame);
+		ASSERT_EQ (dropped->attached (x11.parentHandle (), kPlatformTypeX11EmbedWindowID), kResultOk);
+		settle ();
+		EXPECT_NE (x11.child (), 0u);
+	}
+	settle ();
+	EXPECT_EQ (x11.child (), 0u);
+	EXPECT_EQ (runLoop.eventHandlerCount (), 0u);
+	EXPECT_EQ (runLoop.timerCount (), 0u);
 	// removed () without attached (), attached () twice
 	view = owned (controller->createView ("editor"));
 	EXPECT_EQ (view->removed (), kResultFalse);
