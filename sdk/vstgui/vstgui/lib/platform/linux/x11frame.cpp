@@ -448,7 +448,6 @@ void Frame::handleEvent (xcb_generic_event_t* event)
 			auto e = reinterpret_cast<xcb_enter_notify_event_t*> (event);
 			if (e->event != window)
 				break;
-			lastState = e->state;
 			MouseMoveEvent move (toFrame (e->event_x, e->event_y), buttonsOf (e->state),
 			                     modifiersOf (e->state));
 			callback->platformOnEvent (move);
@@ -500,7 +499,6 @@ void Frame::handleButton (const xcb_button_press_event_t& e, bool press)
 {
 	if (e.event != window)
 		return;
-	lastState = e.state;
 	const CPoint where = toFrame (e.event_x, e.event_y);
 	const auto modifiers = modifiersOf (e.state);
 
@@ -556,7 +554,6 @@ void Frame::handleMotion (const xcb_motion_notify_event_t& e)
 {
 	if (e.event != window)
 		return;
-	lastState = e.state;
 	MouseMoveEvent move (toFrame (e.event_x, e.event_y), buttonsOf (e.state),
 	                     modifiersOf (e.state));
 	move.timestamp = e.time;

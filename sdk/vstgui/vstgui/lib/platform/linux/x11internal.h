@@ -109,7 +109,6 @@ private:
 	uint32_t lastPressTime {0};
 	uint8_t lastPressButton {0};
 	CPoint lastPressPosition;
-	uint16_t lastState {0};
 
 	SharedPointer<OptionMenu> activePopup;
 	friend class OptionMenu;
@@ -170,7 +169,6 @@ private:
 	bool keyboardGrabbed {false};
 	bool armed {false}; // a release chooses only after a press in the menu or a move
 	int32_t startX {0}, startY {0};
-	uint32_t openTime {0};
 };
 
 //------------------------------------------------------------------------
