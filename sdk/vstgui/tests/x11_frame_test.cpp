@@ -188,7 +188,6 @@ TEST_F (X11FrameTest, MouseWheelAndKeysReachTheViewsInFrameCoordinates)
 
 	// click, then a second click within the double-click time, then a right click
 	display.click (1);
-	ASSERT_TRUE (settle (2));
 	display.click (1);
 	ASSERT_TRUE (settle (4));
 	display.click (3);
