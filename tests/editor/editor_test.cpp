@@ -470,6 +470,45 @@ TEST_F (EditorTest, PlainVST3EditorShowsTruncatedPercentagesInItsSubmenu)
 	plain->release ();
 }
 
+TEST_F (EditorTest, HostMenuKeepsSeparatorsChecksAndSubmenusAsGroups)
+{
+	handler.offerMenus = true;
+	auto plain = new PlainEditor (controller, "view", kFixture.c_str ());
+	plain->setAllowedZoomFactors ({0.5, 1.});
+	plain->setFrame (&plugFrame);
+	MenuDelegate own;
+	own.entries = 2;
+	plain->useDelegate (&own);
+	ASSERT_EQ (plain->attached (kParent, kPlatformTypeX11EmbedWindowID), kResultOk);
+	MouseDownEvent down (CPoint (290, 190), MouseButton::Right);
+	plain->getFrame ()->dispatchEvent (down);
+	ASSERT_TRUE (handler.lastMenu);
+	using Item = Vst::IContextMenuItem;
+	struct Row
+	{
+		std::string title;
+		int32 flags;
+	};
+	std::vector<Row> rows;
+	for (auto& e : handler.lastMenu->entries)
+		rows.push_back ({e.title, e.item.flags});
+	const std::vector<std::pair<std::string, int32>> expected = {
+	    {"Own 0", 0},          {"Own 1", 0},   {"", Item::kIsSeparator}, {"UI Zoom", Item::kIsGroupStart},
+	    {"50%", 0},            {"100%", Item::kIsChecked}, {"", Item::kIsGroupEnd}};
+	ASSERT_EQ (rows.size (), expected.size ());
+	for (size_t i = 0; i < rows.size (); ++i)
+	{
+		EXPECT_EQ (rows[i].title, expected[i].first) << i;
+		EXPECT_EQ (rows[i].flags, expected[i].second) << i;
+	}
+	EXPECT_TRUE (handler.lastMenu->choose ("50%"));
+	EXPECT_EQ (plain->getZoomFactor (), 0.5);
+	plain->useDelegate (controller);
+	plain->removed ();
+	handler.lastMenu = nullptr;
+	plain->release ();
+}
+
 //------------------------------------------------------------------------
 // size, zoom and content scale
 //------------------------------------------------------------------------
