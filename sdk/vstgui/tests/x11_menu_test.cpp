@@ -270,3 +270,38 @@ TEST_F (X11MenuTest, ZoomedFrameAndClosingFrameAnswerOnce)
 
 } // anonymous
 } // VSTGUI
+
+namespace VSTGUI {
+namespace {
+
+//------------------------------------------------------------------------
+TEST_F (X11MenuTest, AnOptionMenuControlOpensBelowItselfOnAClick)
+{
+	// a click on the control opens the menu from inside the frame's event dispatch,
+	// while the pressed button still holds the pointer
+	auto control = new COptionMenu (CRect (50, 60, 150, 80), nullptr, -1);
+	control->addEntry ("Soft");
+	control->addEntry ("Hard");
+	control->addEntry ("Brick");
+	frame->addView (control);
+	int fx = 0, fy = 0;
+	display.rootPosition (windowOf (frame), fx, fy);
+	display.moveTo (fx + 100, fy + 70);
+	display.click (1);
+	ASSERT_TRUE (runLoop->runUntil ([&] () { return display.popupWindows ().size () == 1; }));
+	int mx = 0, my = 0;
+	display.rootPosition (display.popupWindows ().front (), mx, my);
+	EXPECT_EQ (mx - fx, 50);
+	EXPECT_EQ (my - fy, 80);
+
+	// the release of the opening click chose nothing; keys choose the third entry
+	runLoop->runFor (40);
+	EXPECT_EQ (control->getValue (), 0.f);
+	keys ({XKB_KEY_Down, XKB_KEY_Down, XKB_KEY_Down, XKB_KEY_Return});
+	ASSERT_TRUE (runLoop->runUntil ([&] () { return display.popupWindows ().empty (); }));
+	EXPECT_EQ (control->getValue (), 2.f);
+	EXPECT_TRUE (grabsReleased ());
+}
+
+} // anonymous
+} // VSTGUI
