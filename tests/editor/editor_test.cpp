@@ -803,7 +803,23 @@ TEST_F (EditorTest, UnsupportedPlatformOrNoParentIsRefused)
 	EXPECT_EQ (editor->attached (kParent, nullptr), kResultFalse);
 	EXPECT_EQ (editor->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
 	EXPECT_NE (editor->isPlatformTypeSupported ("NSView"), kResultTrue);
+	EXPECT_NE (editor->isPlatformTypeSupported (nullptr), kResultTrue);
 	EXPECT_EQ (editor->getFrame (), nullptr);
+	// null arguments get a defined answer, open or not
+	for (int pass = 0; pass < 2; ++pass)
+	{
+		EXPECT_EQ (editor->getSize (nullptr), kInvalidArgument);
+		EXPECT_EQ (editor->onSize (nullptr), kInvalidArgument);
+		EXPECT_EQ (editor->checkSizeConstraint (nullptr), kInvalidArgument);
+		ParamID id = 0;
+		EXPECT_EQ (editor->findParameter (-5, 100000, id), kResultFalse);
+		if (pass == 0)
+			open ();
+	}
+	// a frame taken away while open: zoom goes on without asking anyone
+	editor->setFrame (nullptr);
+	editor->setZoomFactor (1.0);
+	EXPECT_EQ (sizeOf (editor).getWidth (), 300);
 }
 
 TEST_F (EditorTest, CreateViewMakesAnEditorOnlyForTheNameEditor)
