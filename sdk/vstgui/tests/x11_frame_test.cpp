@@ -93,6 +93,14 @@ struct InputView : CView
 	}
 	void onKeyboardEvent (KeyboardEvent& e) override
 	{
+		if (logKeyUps && e.type == EventType::KeyUp)
+			log.push_back ("keyup");
+		if (e.type == EventType::KeyDown && e.isRepeat)
+		{
+			log.push_back ("repeat");
+			e.consumed = true;
+			return;
+		}
 		if (e.type != EventType::KeyDown)
 			return;
 		log.push_back ("key " + std::to_string (static_cast<uint32_t> (e.virt)) + " " +
@@ -102,6 +110,7 @@ struct InputView : CView
 	std::vector<std::string> log;
 	std::function<void ()> onDown;
 	bool logCrossings {false};
+	bool logKeyUps {false};
 };
 
 //------------------------------------------------------------------------
@@ -275,6 +284,18 @@ TEST_F (X11FrameTest, MouseWheelAndKeysReachTheViewsInFrameCoordinates)
 		EXPECT_NE (std::find (view->log.begin (), view->log.end (), k.expected), view->log.end ())
 		    << "keysym " << k.sym << ", got: " << ::testing::PrintToString (view->log);
 	}
+
+	// a held key repeats: presses marked as repeats, one release at the end
+	view->log.clear ();
+	view->logKeyUps = true;
+	display.key (XKB_KEY_Down, true);
+	runLoop->runFor (900);
+	display.key (XKB_KEY_Down, false);
+	ASSERT_TRUE (runLoop->runUntil ([&] () { return !view->log.empty () && view->log.back () == "keyup"; }));
+	ASSERT_GE (view->log.size (), 4u) << ::testing::PrintToString (view->log);
+	EXPECT_EQ (view->log.front (), "key " + std::to_string (static_cast<int> (VirtualKey::Down)) + " 0");
+	EXPECT_EQ (std::count (view->log.begin (), view->log.end (), "repeat"),
+	           static_cast<std::ptrdiff_t> (view->log.size ()) - 2);
 	frame->close ();
 }
 

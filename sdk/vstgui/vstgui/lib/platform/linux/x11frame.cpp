@@ -13,6 +13,17 @@
 #include <cairo-xcb.h>
 #include <cairo.h>
 #include <xcb/xcb_cursor.h>
+// xcb/xkb.h names a structure field "explicit", a C++ keyword
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
+#define explicit xkbExplicit
+#include <xcb/xkb.h>
+#undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 #include <algorithm>
@@ -293,6 +304,13 @@ void Frame::setupKeyboard ()
 	                                            XKB_KEYMAP_COMPILE_NO_FLAGS);
 	if (xkbKeymap)
 		xkbState = xkb_x11_state_new_from_device (xkbKeymap, connection, device);
+
+	// a held key repeats as presses without releases in between, so repeats can be told
+	const uint32_t detectable = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+	Reply<xcb_xkb_per_client_flags_reply_t> flags (xcb_xkb_per_client_flags_reply (
+	    connection,
+	    xcb_xkb_per_client_flags (connection, XCB_XKB_ID_USE_CORE_KBD, detectable, detectable, 0, 0, 0),
+	    nullptr));
 }
 
 //------------------------------------------------------------------------
@@ -486,8 +504,11 @@ void Frame::handleEvent (xcb_generic_event_t* event)
 		case XCB_FOCUS_OUT:
 		{
 			auto e = reinterpret_cast<xcb_focus_in_event_t*> (event);
-			if (e->event == window && e->detail != XCB_NOTIFY_DETAIL_POINTER)
-				callback->platformOnActivate ((event->response_type & 0x7f) == XCB_FOCUS_IN);
+			if (e->event != window || e->detail == XCB_NOTIFY_DETAIL_POINTER)
+				break;
+			// keys released while the focus was elsewhere never reach us
+			pressedKeys.reset ();
+			callback->platformOnActivate ((event->response_type & 0x7f) == XCB_FOCUS_IN);
 			break;
 		}
 		default: break;
@@ -582,6 +603,16 @@ void Frame::handleKey (const xcb_key_press_event_t& e, bool press)
 		return;
 	KeyboardEvent key (press ? EventType::KeyDown : EventType::KeyUp, virtualKeyOf (sym), 0,
 	                   modifiersOf (e.state));
+	// a press of a key that is down already is the key repeating
+	if (press)
+	{
+		key.isRepeat = pressedKeys.test (e.detail);
+		pressedKeys.set (e.detail);
+	}
+	else
+	{
+		pressedKeys.reset (e.detail);
+	}
 	if (key.virt == VirtualKey::None || key.virt == VirtualKey::Space)
 		key.character = xkb_keysym_to_utf32 (sym);
 	if (key.virt == VirtualKey::None && key.character == 0)

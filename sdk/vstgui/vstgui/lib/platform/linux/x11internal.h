@@ -5,6 +5,7 @@
 #include "x11frame.h"
 #include "../iplatformoptionmenu.h"
 #include <xcb/xcb.h>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -106,6 +107,7 @@ private:
 	std::map<int32_t, uint32_t> cursors;
 	CCursorType currentCursor {kCursorDefault};
 
+	std::bitset<256> pressedKeys;
 	uint32_t lastPressTime {0};
 	uint8_t lastPressButton {0};
 	CPoint lastPressPosition;
