@@ -204,13 +204,31 @@ VSTGUIEditor::VSTGUIEditor (void* controller, ViewRect* size)
 }
 
 //------------------------------------------------------------------------
-VSTGUIEditor::~VSTGUIEditor () { releaseRunLoop (); }
+VSTGUIEditor::~VSTGUIEditor ()
+{
+	stopTimer ();
+	releaseRunLoop ();
+}
+
+//------------------------------------------------------------------------
+void VSTGUIEditor::stopTimer ()
+{
+	if (timer)
+	{
+		timer->stop ();
+		timer = nullptr;
+	}
+}
 
 //------------------------------------------------------------------------
 void VSTGUIEditor::setIdleRate (int32 millisec)
 {
-	if (millisec > 0)
+	if (millisec > 0 && millisec != idleRate)
+	{
 		idleRate = millisec;
+		if (timer)
+			timer->setFireTime (static_cast<uint32_t> (idleRate));
+	}
 }
 
 //------------------------------------------------------------------------
@@ -287,6 +305,12 @@ tresult PLUGIN_API VSTGUIEditor::attached (void* parent, FIDString type)
 	updateRunLoop ();
 	if (!open (parent, VSTGUI::PlatformType::kX11EmbedWindowID))
 		return kResultFalse;
+	timer = VSTGUI::makeOwned<VSTGUI::CVSTGUITimer> (
+	    [this] (VSTGUI::CVSTGUITimer*) {
+		    if (frame)
+			    frame->idle ();
+	    },
+	    static_cast<uint32_t> (idleRate));
 	return EditorView::attached (parent, type);
 }
 
@@ -295,6 +319,7 @@ tresult PLUGIN_API VSTGUIEditor::removed ()
 {
 	if (!systemWindow)
 		return kResultFalse;
+	stopTimer ();
 	close ();
 	releaseRunLoop ();
 	return EditorView::removed ();

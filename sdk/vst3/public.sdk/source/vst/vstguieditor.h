@@ -10,6 +10,7 @@
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
 #include "vstgui/lib/cframe.h"
+#include "vstgui/lib/cvstguitimer.h"
 #include "vstgui/lib/platform/linux/x11platform.h"
 
 namespace Steinberg {
@@ -44,7 +45,8 @@ public:
 	/** Takes the frame down; the view may be opened again afterwards. */
 	virtual void PLUGIN_API close () = 0;
 
-	/** The interval of the frame's idle calls (milliseconds). */
+	/** The interval of the frame's idle calls (milliseconds), which redraw the views that
+	    report themselves dirty; they run while the view is attached. */
 	void setIdleRate (int32 millisec);
 
 	/** Tell the host that the user starts (ends) editing the parameter index. */
@@ -93,11 +95,13 @@ protected:
 	VSTGUI::X11::IRunLoop* getRunLoop () const { return runLoop; }
 
 	VSTGUI::SharedPointer<VSTGUI::X11::IRunLoop> runLoop;
+	VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
 	int32 idleRate {100};
 
 private:
 	void updateRunLoop ();
 	void releaseRunLoop ();
+	void stopTimer ();
 };
 
 //------------------------------------------------------------------------
