@@ -374,6 +374,17 @@ TEST_F (X11FrameTest, WindowFollowsTheFrameSizeExactlyThroughZoomChanges)
 		}
 		frame->close ();
 	}
+
+	// a size beyond what X allows is held at the limit, not wrapped round
+	auto frame = new CFrame (CRect (0, 0, 400, 300));
+	ASSERT_TRUE (open (frame));
+	ASSERT_TRUE (frame->setZoom (200.));
+	display.sync ();
+	int width = 0, height = 0;
+	ASSERT_TRUE (display.geometry (windowOf (frame), width, height));
+	EXPECT_EQ (width, 32767);
+	EXPECT_EQ (height, 32767);
+	frame->close ();
 }
 
 //------------------------------------------------------------------------

@@ -193,7 +193,14 @@ const char* cursorName (CCursorType type)
 }
 
 //------------------------------------------------------------------------
-int32_t toPixels (CCoord v, double scale) { return std::max (1, static_cast<int32_t> (std::lround (v * scale))); }
+// Whole device pixels, within what an X window can be (1 to 32767).
+int32_t toPixels (CCoord v, double scale)
+{
+	const double px = std::round (v * scale);
+	if (!(px >= 1.))
+		return 1;
+	return static_cast<int32_t> (std::min (px, 32767.));
+}
 
 } // anonymous
 
