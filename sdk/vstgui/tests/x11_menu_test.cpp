@@ -275,6 +275,23 @@ namespace VSTGUI {
 namespace {
 
 //------------------------------------------------------------------------
+TEST_F (X11MenuTest, AMenuKeptPastItsFrameAnswersNothingChosen)
+{
+	auto platformMenu = frame->getPlatformFrame ()->createPlatformOptionMenu ();
+	ASSERT_TRUE (platformMenu);
+	frame->close ();
+	frame = nullptr;
+	int calls = 0;
+	platformMenu->popup (menu, [&] (COptionMenu* m, PlatformOptionMenuResult r) {
+		++calls;
+		EXPECT_EQ (m, menu.get ());
+		EXPECT_EQ (r.menu, nullptr);
+	});
+	EXPECT_EQ (calls, 1);
+	EXPECT_TRUE (display.popupWindows ().empty ());
+}
+
+//------------------------------------------------------------------------
 TEST_F (X11MenuTest, AnOptionMenuControlOpensBelowItselfOnAClick)
 {
 	// a click on the control opens the menu from inside the frame's event dispatch,

@@ -162,7 +162,8 @@ private:
 	void activate (size_t level, int32_t item);
 	Level* levelOfWindow (xcb_window_t window);
 
-	Frame* frame;
+	// kept alive: a menu may outlive the frame's window, never the object
+	SharedPointer<Frame> frame;
 	SharedPointer<COptionMenu> optionMenu;
 	PlatformOptionMenuCallback callback;
 	std::vector<Level> levels;
