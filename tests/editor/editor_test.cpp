@@ -833,6 +833,10 @@ TEST_F (EditorTest, CreateViewMakesAnEditorOnlyForTheNameEditor)
 	auto lum = dynamic_cast<LumEditor*> (view);
 	ASSERT_NE (lum, nullptr);
 	EXPECT_EQ (lum->getZoomFactor (), kInitialZoomFactor);
+	// built from the module's own description, at 75 % of its template
+	ASSERT_NE (lum->getUIDescription (), nullptr);
+	ASSERT_GT (lum->getTemplateSize ().x, 0.);
+	EXPECT_EQ (sizeOf (view).getWidth (), std::lround (lum->getTemplateSize ().x * 0.75));
 	EXPECT_EQ (lum->canResize (), kResultFalse);
 	// a second call makes a second, independent editor
 	auto second = controller->createView ("editor");

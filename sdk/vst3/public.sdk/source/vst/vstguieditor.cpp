@@ -173,13 +173,11 @@ ModuleTerminator exitVSTGUI ([] () { exitVSTGUIModule (); });
 //------------------------------------------------------------------------
 void initVSTGUIModule ()
 {
-	static bool resourcePathSet = false;
-	if (!resourcePathSet)
+	if (VSTGUI::CBitmap::getResourceBasePath ().empty ())
 	{
 		auto folder = findResourceFolder ();
 		if (!folder.empty ())
 			VSTGUI::CBitmap::setResourceBasePath (folder);
-		resourcePathSet = true;
 	}
 	if (FObject::getUpdateHandler () == nullptr)
 		moduleUpdateHandler = new UpdateHandler; // becomes FObject's update handler
@@ -193,6 +191,7 @@ void exitVSTGUIModule ()
 		moduleUpdateHandler->release ();
 		moduleUpdateHandler = nullptr;
 	}
+	VSTGUI::CBitmap::setResourceBasePath ({});
 }
 
 //------------------------------------------------------------------------

@@ -106,9 +106,10 @@ private:
 
 //------------------------------------------------------------------------
 /** Sets the UI library up for this module: its resource folder (the bundle's
-    Contents/Resources, found from the module's own path) and the update handler
-    through which parameters tell their editors about changes. Runs on module
-    entry; safe to call again, later calls only add what is missing. */
+    Contents/Resources, found from the module's own path, unless a folder is set
+    already) and the update handler through which parameters tell their editors
+    about changes. Runs on module entry; safe to call again, later calls only add
+    what is missing. */
 void initVSTGUIModule ();
 /** Undoes initVSTGUIModule; runs on module exit. */
 void exitVSTGUIModule ();
