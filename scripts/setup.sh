@@ -12,6 +12,7 @@ packages=(
   libexpat1-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
   libglib2.0-dev libxcb1-dev libxcb-util-dev libxcb-cursor-dev libxcb-xkb-dev
   libxkbcommon-dev libxkbcommon-x11-dev
+  libxcb-xtest0-dev libxcb-keysyms1-dev xvfb
 )
 
 missing=()

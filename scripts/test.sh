@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds LumBrask and runs every test: the main build (unit and host-level tests),
-# a ThreadSanitizer build for the audio/main-thread hand-over tests, and a
-# clang libFuzzer build that fuzzes the state reader for a bounded time.
+# Builds LumBrask and runs every test: the main build (unit and host-level tests,
+# the X11 ones on a private Xvfb display), a ThreadSanitizer build for the
+# audio/main-thread hand-over tests, an AddressSanitizer build of the editor tests
+# (the editor opened and closed a hundred times with nothing leaked), and a clang
+# libFuzzer build that fuzzes the state reader for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +11,22 @@ bash scripts/setup.sh
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 fuzz_seconds="${LUMBRASK_FUZZ_SECONDS:-60}"
+
+# One Xvfb for every test labelled "x11", on the first free display number.
+display_number=90
+while [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ]; do
+  display_number=$((display_number + 1))
+done
+# -noreset: the server must not reset (and refuse connections meanwhile) each time its
+# last client leaves, between two tests.
+Xvfb ":${display_number}" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+export DISPLAY=":${display_number}"
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X${display_number}" ] && break
+  sleep 0.1
+done
 
 echo "== main build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON
@@ -21,6 +39,17 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_W
 cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'tsan'
+
+echo "== AddressSanitizer build (editor)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON \
+  -DLUMBRASK_SANITIZE=address -DLUMBRASK_BENCH=OFF
+cmake --build build-asan -j "$jobs" --target lumbrask_editor_tests lumbrask_editor_host_tests \
+  vstgui_x11_tests
+lsan_options=""
+[ -f scripts/lsan-suppressions.txt ] && lsan_options="suppressions=$PWD/scripts/lsan-suppressions.txt"
+ASAN_OPTIONS="detect_leaks=1:halt_on_error=1" LSAN_OPTIONS="$lsan_options" \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" \
+  -R '^(EditorTest|ZoomEntries|EditorHost|X11FrameTest|X11MenuTest|X11TextTest)\.'
 
 echo "== libFuzzer build (clang)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

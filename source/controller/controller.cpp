@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------
 #include "controller/controller.h"
 
+#include "controller/lumeditor.h"
 #include "controller/meterparameter.h"
 #include "params.h"
 #include "processor/processorstate.h"
@@ -10,6 +11,8 @@
 
 #include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ustring.h"
+
+#include <cstring>
 
 namespace Talven {
 
@@ -168,11 +171,15 @@ tresult PLUGIN_API LumBraskController::getState (IBStream* /*state*/)
 }
 
 //------------------------------------------------------------------------
-IPlugView* PLUGIN_API LumBraskController::createView (FIDString /*name*/)
+IPlugView* PLUGIN_API LumBraskController::createView (FIDString name)
 {
-	// The editor view for the name "editor" is made here once the editor
-	// exists; until then there is no view for any name.
-	return nullptr;
+	if (!name || std::strcmp (name, ViewType::kEditor) != 0)
+		return nullptr;
+	auto editor = new LumEditor (this, "view", "lumbraskeditor.uidesc");
+	editor->setAllowedZoomFactors (kZoomFactors);
+	editor->setZoomFactor (kInitialZoomFactor);
+	// the reference of the new editor passes to the caller
+	return editor;
 }
 
 //------------------------------------------------------------------------

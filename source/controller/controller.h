@@ -9,14 +9,16 @@
 #include "controller/detentparameter.h"
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
+#include "vstgui/plugin-bindings/vst3editor.h"
 
 namespace Talven {
 
 //------------------------------------------------------------------------
-// The editor's delegate base (VSTGUI::VST3EditorDelegate, which holds no
-// data) joins EditControllerEx1 as the second base once the editor exists.
+// The controller is also the editor's delegate (VSTGUI::VST3EditorDelegate,
+// which holds no data); it keeps every default answer of the delegate.
 //------------------------------------------------------------------------
-class LumBraskController : public Steinberg::Vst::EditControllerEx1
+class LumBraskController : public Steinberg::Vst::EditControllerEx1,
+                           public VSTGUI::VST3EditorDelegate
 {
 public:
 	using tresult = Steinberg::tresult;
@@ -45,7 +47,8 @@ public:
 	/** The controller's own state is empty: any stream, or none, is fine. */
 	tresult PLUGIN_API setState (IBStream* state) override;
 	tresult PLUGIN_API getState (IBStream* state) override;
-	/** The editor view; there is none yet, so null for every name. */
+	/** A new LumEditor for the name "editor" (exact), with the zoom factors and the
+	    initial zoom set; null for any other name and for none. */
 	IPlugView* PLUGIN_API createView (FIDString name) override;
 	/** The base's answer, after an index check: a bad index is refused. */
 	tresult PLUGIN_API getParameterInfo (Steinberg::int32 paramIndex,

@@ -535,7 +535,15 @@ CCoord CDrawContext::getStringWidth (UTF8StringPtr string)
 {
 	if (!string || !currentState.font)
 		return 0.;
-	return PangoText::stringWidth (*currentState.font, string);
+	// measured as drawn here: hinted for this context's scale, so alignment matches
+	if (!*string || !beginOp ())
+		return PangoText::stringWidth (*currentState.font, string);
+	auto layout = PangoText::createLayout (cr, *currentState.font, string, true);
+	PangoRectangle logical;
+	pango_layout_get_extents (layout, nullptr, &logical);
+	g_object_unref (layout);
+	endOp ();
+	return static_cast<CCoord> (logical.width) / PANGO_SCALE;
 }
 
 //------------------------------------------------------------------------
@@ -551,7 +559,6 @@ void CDrawContext::drawString (UTF8StringPtr string, const CRect& rect, const CH
 		point.y -= rect.getHeight () / 2. - capHeight / 2.;
 	else
 		point.y -= rect.getHeight () / 2. - currentState.font->getSize () / 2.;
-	point.y = std::round (point.y);
 	if (hAlign != kLeftText)
 	{
 		const CCoord width = getStringWidth (string);
@@ -570,7 +577,14 @@ void CDrawContext::drawString (UTF8StringPtr string, const CPoint& point, bool a
 		return;
 	auto layout = PangoText::createLayout (cr, *currentState.font, string, antialias);
 	const double baseline = static_cast<double> (pango_layout_get_baseline (layout)) / PANGO_SCALE;
-	cairo_move_to (cr, point.x, point.y - baseline);
+	// the origin and the baseline on whole device pixels, whatever the zoom
+	double x = point.x;
+	double y = point.y;
+	cairo_user_to_device (cr, &x, &y);
+	x = std::round (x);
+	y = std::round (y);
+	cairo_device_to_user (cr, &x, &y);
+	cairo_move_to (cr, x, y - baseline);
 	setSourceColor (currentState.fontColor);
 	pango_cairo_show_layout (cr, layout);
 	g_object_unref (layout);

@@ -3,6 +3,7 @@
 #include "cdrawcontext.h"
 #include "ifocusdrawing.h"
 #include "platform/iplatformframe.h"
+#include "platform/linux/x11frame.h"
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -120,6 +121,22 @@ CFrame::~CFrame () noexcept
 	CViewContainer::removeAll ();
 	if (impl->platformFrame)
 		impl->platformFrame->onFrameClosed ();
+}
+
+//------------------------------------------------------------------------
+bool CFrame::open (void* parent, PlatformType type, IPlatformFrameConfig* config)
+{
+	if (isOpen () || !parent)
+		return false;
+	if (type != PlatformType::kX11EmbedWindowID && type != PlatformType::kDefaultNative)
+		return false;
+	const auto window = static_cast<uint32_t> (reinterpret_cast<uintptr_t> (parent));
+	auto platformFrame =
+	    X11::createFrame (this, getViewSize (), window, dynamic_cast<X11::FrameConfig*> (config));
+	if (!platformFrame)
+		return false;
+	setPlatformFrame (platformFrame);
+	return true;
 }
 
 //------------------------------------------------------------------------
@@ -510,9 +527,16 @@ bool CFrame::setZoom (double zoomFactor)
 	if (zoomFactor == zoom)
 		return true;
 	const CPoint templateSize (getViewSize ().getWidth () / zoom, getViewSize ().getHeight () / zoom);
+	const double oldZoom = zoom;
 	zoom = zoomFactor;
 	setTransform (CGraphicsTransform ().scale (zoom, zoom));
-	setSize (templateSize.x * zoom, templateSize.y * zoom);
+	if (!setSize (templateSize.x * zoom, templateSize.y * zoom))
+	{
+		// the editor refused the new size: keep zoom and size matching
+		zoom = oldZoom;
+		setTransform (CGraphicsTransform ().scale (zoom, zoom));
+		return false;
+	}
 	invalid ();
 	return true;
 }

@@ -86,6 +86,9 @@ public:
 		return true;
 	}
 	virtual CFrame* getFrame () const { return frame; }
+	/** The user starts (ends) editing the parameter index: the editor tells its host. */
+	virtual void beginEdit (int32_t index) { (void)index; }
+	virtual void endEdit (int32_t index) { (void)index; }
 
 protected:
 	VSTGUIEditorInterface () = default;
@@ -102,6 +105,11 @@ public:
 	    to it are attached at once; without a platform frame it draws only offscreen. */
 	CFrame (const CRect& size, VSTGUIEditorInterface* editor = nullptr);
 
+	/** Opens the frame in a native parent window: on Linux, parent is the X11 window id cast
+	    to void* and type kX11EmbedWindowID (or kDefaultNative), with an X11::FrameConfig.
+	    False, and the frame stays closed, when the window cannot be made. */
+	bool open (void* parent, PlatformType type = PlatformType::kDefaultNative,
+	           IPlatformFrameConfig* config = nullptr);
 	/** Detaches the platform frame, removes all views and drops the creator's reference. */
 	virtual void close ();
 

@@ -76,6 +76,7 @@ class VSTGUIEditorInterface;
 class IPlatformFrame;
 class IPlatformFrameCallback;
 class IPlatformOptionMenu;
+struct IPlatformFrameConfig;
 
 template <class I>
 class SharedPointer;

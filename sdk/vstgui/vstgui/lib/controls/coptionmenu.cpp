@@ -335,7 +335,11 @@ bool COptionMenu::popup (CFrame* frame, const CPoint& frameLocation, const Popup
 	SharedPointer<CFrame> joinedFrame;
 	if (!isAttached ())
 	{
-		CRect where (frameLocation, CPoint (0, 0));
+		// frameLocation is in frame coordinates; the view's size is in the frame's
+		// children's (unzoomed) coordinates
+		CPoint local (frameLocation);
+		frame->toChildCoordinates (local);
+		CRect where (local, CPoint (0, 0));
 		setViewSize (where, false);
 		setMouseableArea (where);
 		remember (); // the frame takes over this reference

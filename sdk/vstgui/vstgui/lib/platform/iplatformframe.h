@@ -9,6 +9,13 @@
 namespace VSTGUI {
 
 //------------------------------------------------------------------------
+/** Platform-specific settings for CFrame::open (X11::FrameConfig on Linux). */
+struct IPlatformFrameConfig
+{
+	virtual ~IPlatformFrameConfig () noexcept = default;
+};
+
+//------------------------------------------------------------------------
 class IPlatformFrame : public AtomicReferenceCounted
 {
 public:

@@ -4,22 +4,24 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <cstring>
+#include <memory>
 
 namespace VSTGUI {
 namespace PangoText {
 namespace {
 
 //------------------------------------------------------------------------
-// A 1x1 surface to measure text on when no drawing context is at hand.
+// A 1x1 surface to measure text on when no drawing context is at hand; destroyed
+// when the module is unloaded.
 cairo_t* measuringContext ()
 {
-	static cairo_t* cr = [] () {
+	static std::unique_ptr<cairo_t, decltype (&cairo_destroy)> cr ([] () {
 		auto surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, 1, 1);
 		auto result = cairo_create (surface);
 		cairo_surface_destroy (surface);
 		return result;
-	}();
-	return cr;
+	}(), &cairo_destroy);
+	return cr.get ();
 }
 
 //------------------------------------------------------------------------
@@ -44,13 +46,21 @@ PangoFontDescription* createFontDescription (const CFontDesc& font)
 //------------------------------------------------------------------------
 PangoLayout* createLayout (cairo_t* cr, const CFontDesc& font, UTF8StringPtr text, bool antialias)
 {
-	if (!cr)
-		cr = measuringContext ();
-	auto layout = pango_cairo_create_layout (cr);
+	auto layout = pango_cairo_create_layout (cr ? cr : measuringContext ());
 
-	// 1. no hinting of metrics, so that widths scale linearly with the zoom
+	// 1. measuring: no hinting of metrics, so that widths scale linearly with the zoom.
+	//    Drawing: the font is hinted for the context's final scale (its matrix at this
+	//    point): vertical-only outline hinting keeps stems and the baseline on whole
+	//    device pixels, and whole-pixel advances keep small text evenly spaced, as glyphs
+	//    are placed on whole device pixels.
+	const bool measuring = cr == nullptr;
+	if (measuring)
+		cr = measuringContext ();
 	auto options = cairo_font_options_create ();
-	cairo_font_options_set_hint_metrics (options, CAIRO_HINT_METRICS_OFF);
+	cairo_font_options_set_hint_metrics (options, measuring ? CAIRO_HINT_METRICS_OFF
+	                                                        : CAIRO_HINT_METRICS_ON);
+	cairo_font_options_set_hint_style (options, measuring ? CAIRO_HINT_STYLE_NONE
+	                                                      : CAIRO_HINT_STYLE_SLIGHT);
 	cairo_font_options_set_antialias (options,
 	                                  antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
 	auto context = pango_layout_get_context (layout);

@@ -10,7 +10,8 @@ namespace VSTGUI {
 namespace PangoText {
 
 //------------------------------------------------------------------------
-/** A layout of text in font for cr (null cr: a measuring context). Release with g_object_unref. */
+/** A layout of text in font for drawing on cr, hinted for cr's current matrix; with a null
+    cr, an unhinted layout for measuring. Release with g_object_unref. */
 PangoLayout* createLayout (cairo_t* cr, const CFontDesc& font, UTF8StringPtr text, bool antialias);
 
 /** Logical width of text in font, in pixels. */
