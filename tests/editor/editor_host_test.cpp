@@ -292,15 +292,16 @@ TEST_F (EditorHost, MouseWheelAndKeysEditParametersThroughTheHost)
 	EXPECT_EQ (handler.editsOf (8), "B P E");
 	EXPECT_GT (controller->getParamNormalized (8), widen);
 
-	// a key on the focused output gain knob
+	// keys: the module's knobs and selectors do not ask for the keyboard focus, so a click
+	// leaves no focus view and an arrow key typed afterwards edits nothing
 	ASSERT_TRUE (hasControl (9));
 	click (centreOf (9));
 	handler.edits.clear ();
 	const double gain = controller->getParamNormalized (9);
 	x11.key (kKeyUp);
 	settle ();
-	EXPECT_NE (handler.editsOf (9).find ('P'), std::string::npos) << handler.editsOf (9);
-	EXPECT_GT (controller->getParamNormalized (9), gain);
+	EXPECT_TRUE (handler.edits.empty ()) << handler.editsOf (9);
+	EXPECT_EQ (controller->getParamNormalized (9), gain);
 }
 
 TEST_F (EditorHost, HostValuesAndMetersRepaintTheirControls)

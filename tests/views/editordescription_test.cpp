@@ -30,7 +30,7 @@ using namespace VSTGUI;
 const std::string kResources = std::string (LUMBRASK_BUNDLE_PATH) + "/Contents/Resources";
 
 //------------------------------------------------------------------------
-struct EditorTest : ::testing::Test
+struct EditorDescription : ::testing::Test
 {
 	void SetUp () override
 	{
@@ -68,7 +68,7 @@ struct EditorTest : ::testing::Test
 };
 
 //------------------------------------------------------------------------
-TEST_F (EditorTest, EveryParameterHasItsControlReadoutAndLabel)
+TEST_F (EditorDescription, EveryParameterHasItsControlReadoutAndLabel)
 {
 	struct Case
 	{
@@ -145,7 +145,7 @@ TEST_F (EditorTest, EveryParameterHasItsControlReadoutAndLabel)
 }
 
 //------------------------------------------------------------------------
-TEST_F (EditorTest, ControlTagNamesAreTheParameterIds)
+TEST_F (EditorDescription, ControlTagNamesAreTheParameterIds)
 {
 	const char* names[] = {"InputGain", "HPF",        "Color",       "LFFreq",        "LFShape",
 	                       "HFFreq",    "HFShape",    "Shave",       "Widen",         "OutputGain",
@@ -155,7 +155,7 @@ TEST_F (EditorTest, ControlTagNamesAreTheParameterIds)
 }
 
 //------------------------------------------------------------------------
-TEST_F (EditorTest, EveryBitmapHasItsTwiceSizedTwin)
+TEST_F (EditorDescription, EveryBitmapHasItsTwiceSizedTwin)
 {
 	std::list<const std::string*> names;
 	snapshot.getDescription ()->collectBitmapNames (names);
@@ -179,7 +179,7 @@ TEST_F (EditorTest, EveryBitmapHasItsTwiceSizedTwin)
 }
 
 //------------------------------------------------------------------------
-TEST_F (EditorTest, LayoutFitsItsScreensAndNothingOverlaps)
+TEST_F (EditorDescription, LayoutFitsItsScreensAndNothingOverlaps)
 {
 	const CRect panel = snapshot.getRoot ()->getViewSize ();
 	// opening zoom 75% on 1366 x 768 and 125% on 1920 x 1080, with room for the host's
@@ -208,7 +208,7 @@ TEST_F (EditorTest, LayoutFitsItsScreensAndNothingOverlaps)
 }
 
 //------------------------------------------------------------------------
-TEST_F (EditorTest, EditsReachTheParameterAndTheReadout)
+TEST_F (EditorDescription, EditsReachTheParameterAndTheReadout)
 {
 	auto frame = snapshot.getFrame ();
 	auto hpf = single<SelectorStack> (kParamHpf);
@@ -252,7 +252,7 @@ CColor pixelAtView (CBitmap* picture, CPoint p, double pixelsPerUnit)
 }
 
 //------------------------------------------------------------------------
-TEST_F (EditorTest, RendersAtEveryZoomAndAtContentScaleTwo)
+TEST_F (EditorDescription, RendersAtEveryZoomAndAtContentScaleTwo)
 {
 	feedMeters (snapshot);
 	const auto folder = std::filesystem::path (VSTGUI_TEST_OUTPUT_DIR) / "editor";
