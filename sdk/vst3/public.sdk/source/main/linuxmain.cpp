@@ -7,6 +7,8 @@
 
 #include "pluginterfaces/base/fplatform.h"
 
+#include <dlfcn.h>
+
 /** The handle the host passed to ModuleEntry; null while the module is not entered. */
 void* moduleHandle = nullptr;
 
@@ -20,6 +22,16 @@ Steinberg::int32 moduleCounter {0};
 Steinberg::PlatformModuleHandle Steinberg::getPlatformModuleHandle ()
 {
 	return moduleHandle;
+}
+
+//------------------------------------------------------------------------
+std::string Steinberg::getModuleBinaryPath ()
+{
+	// The shared object that holds this very function.
+	Dl_info info {};
+	if (dladdr (reinterpret_cast<void*> (&Steinberg::getModuleBinaryPath), &info) == 0 || !info.dli_fname)
+		return {};
+	return info.dli_fname;
 }
 
 extern "C" {
