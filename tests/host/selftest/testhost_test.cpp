@@ -74,6 +74,16 @@ TEST (PluginModule, LoadsBundleAndReadsFactory)
 }
 
 //------------------------------------------------------------------------
+TEST (PluginModule, ModuleFindsItsResourceFolderFromItsOwnFile)
+{
+	PluginModule module;
+	ASSERT_TRUE (module.load (kPassThrough)) << module.error ();
+	auto resourcePath = symbolAs<const char* (*) ()> (module, "PassThroughResourcePath");
+	ASSERT_TRUE (resourcePath);
+	EXPECT_EQ (std::string (resourcePath ()), kPassThrough + "/Contents/Resources");
+}
+
+//------------------------------------------------------------------------
 TEST (PluginModule, EntryPointsNestAndRunModuleHooks)
 {
 	PluginModule module;

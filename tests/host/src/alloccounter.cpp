@@ -45,7 +45,11 @@ struct Counters
 	std::uint64_t bytes;
 	std::uint32_t depth;
 };
+#if defined(_WIN32)
+thread_local Counters counters;
+#else
 __thread Counters counters __attribute__ ((tls_model ("initial-exec")));
+#endif
 
 inline void countAllocation (std::size_t size)
 {
@@ -82,6 +86,15 @@ inline void* rawMalloc (std::size_t size) { return __libc_malloc (size); }
 inline void* rawAligned (std::size_t alignment, std::size_t size) { return __libc_memalign (alignment, size); }
 inline void rawFree (void* ptr) { __libc_free (ptr); }
 inline bool isPowerOfTwo (std::size_t v) { return v != 0 && (v & (v - 1)) == 0; }
+} // namespace
+#elif defined(_WIN32)
+// Windows: the C runtime's aligned blocks have their own release call.
+namespace {
+inline void* rawMalloc (std::size_t size) { return std::malloc (size); }
+inline void* rawAligned (std::size_t alignment, std::size_t size) { return _aligned_malloc (size, alignment); }
+inline void rawFree (void* ptr) { std::free (ptr); }
+inline void rawFreeAligned (void* ptr) { _aligned_free (ptr); }
+#define TESTHOST_SEPARATE_ALIGNED_FREE 1
 } // namespace
 #else
 namespace {
@@ -138,9 +151,27 @@ void deleteImpl (void* ptr) noexcept
 	rawFree (ptr);
 }
 
+//------------------------------------------------------------------------
+void deleteAligned (void* ptr, std::size_t alignment) noexcept
+{
+#if defined(TESTHOST_SEPARATE_ALIGNED_FREE)
+	if (alignment > alignof (std::max_align_t))
+	{
+		countDeallocation (ptr);
+		rawFreeAligned (ptr);
+		return;
+	}
+#else
+	(void)alignment;
+#endif
+	deleteImpl (ptr);
+}
+
 } // namespace
 
+#if !defined(_WIN32)
 #pragma GCC visibility push(default)
+#endif
 
 //------------------------------------------------------------------------
 // operator new / delete, every form
@@ -166,12 +197,24 @@ void operator delete (void* ptr, std::size_t) noexcept { deleteImpl (ptr); }
 void operator delete[] (void* ptr, std::size_t) noexcept { deleteImpl (ptr); }
 void operator delete (void* ptr, const std::nothrow_t&) noexcept { deleteImpl (ptr); }
 void operator delete[] (void* ptr, const std::nothrow_t&) noexcept { deleteImpl (ptr); }
-void operator delete (void* ptr, std::align_val_t) noexcept { deleteImpl (ptr); }
-void operator delete[] (void* ptr, std::align_val_t) noexcept { deleteImpl (ptr); }
-void operator delete (void* ptr, std::size_t, std::align_val_t) noexcept { deleteImpl (ptr); }
-void operator delete[] (void* ptr, std::size_t, std::align_val_t) noexcept { deleteImpl (ptr); }
-void operator delete (void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { deleteImpl (ptr); }
-void operator delete[] (void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { deleteImpl (ptr); }
+void operator delete (void* ptr, std::align_val_t al) noexcept { deleteAligned (ptr, static_cast<std::size_t> (al)); }
+void operator delete[] (void* ptr, std::align_val_t al) noexcept { deleteAligned (ptr, static_cast<std::size_t> (al)); }
+void operator delete (void* ptr, std::size_t, std::align_val_t al) noexcept
+{
+	deleteAligned (ptr, static_cast<std::size_t> (al));
+}
+void operator delete[] (void* ptr, std::size_t, std::align_val_t al) noexcept
+{
+	deleteAligned (ptr, static_cast<std::size_t> (al));
+}
+void operator delete (void* ptr, std::align_val_t al, const std::nothrow_t&) noexcept
+{
+	deleteAligned (ptr, static_cast<std::size_t> (al));
+}
+void operator delete[] (void* ptr, std::align_val_t al, const std::nothrow_t&) noexcept
+{
+	deleteAligned (ptr, static_cast<std::size_t> (al));
+}
 
 //------------------------------------------------------------------------
 // The malloc family, forwarding to glibc's own implementation
@@ -251,7 +294,9 @@ void* pvalloc (std::size_t size)
 } // extern "C"
 #endif
 
+#if !defined(_WIN32)
 #pragma GCC visibility pop
+#endif
 
 namespace TestHost {
 

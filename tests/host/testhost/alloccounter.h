@@ -16,6 +16,8 @@
 //   EXPECT_EQ (scope.allocations (), 0u);
 //
 // Scopes nest; each reports the calls since its own start.
+// On Windows a module DLL carries its own C++ runtime, so only the
+// executable's own operator new / delete are counted there.
 // mallocFamilyCounted () says whether malloc itself is counted in this build
 // (false under ThreadSanitizer / AddressSanitizer, whose runtimes own malloc;
 // operator new is counted in every build).
