@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds LumBrask and runs every test: the main build (unit and host-level tests),
-# a ThreadSanitizer build for the audio/main-thread hand-over tests, and a
-# clang libFuzzer build that fuzzes the state reader for a bounded time.
+# the Windows x64 cross-build with its tests under wine, a ThreadSanitizer build
+# for the audio/main-thread hand-over tests, and a clang libFuzzer build that
+# fuzzes the state reader for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +15,15 @@ echo "== main build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE 'tsan-only|fuzz'
+
+echo "== Windows x64 build (MinGW-w64), tests under wine"
+bash scripts/install-packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  mingw-w64-tools wine wine64
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON -DLUMBRASK_BENCH=OFF
+cmake --build build-win -j "$jobs"
+# One wine process per test program; a private prefix in build-win, no display.
+ctest --test-dir build-win --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer build"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON \

@@ -15,7 +15,13 @@ wine=wine
 command -v wine64 >/dev/null 2>&1 && wine=wine64
 [ -x /usr/lib/wine/wine64 ] && wine=/usr/lib/wine/wine64
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$WINEPREFIX"
-  "$wine" wineboot -i >/dev/null 2>&1 || true
+  # Test programs start in parallel: one of them creates the prefix.
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      "$wine" wineboot -i >/dev/null 2>&1 || true
+    fi
+  ) 9>"$WINEPREFIX.lock"
 fi
 exec "$wine" "$@"
