@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config binutils
   libgtest-dev libgmock-dev libbenchmark-dev
+  valgrind
   clang libclang-rt-14-dev
   libexpat1-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-dejavu-core
   libglib2.0-dev libxcb1-dev libxcb-util-dev libxcb-cursor-dev libxcb-xkb-dev

@@ -3,6 +3,7 @@
 //------------------------------------------------------------------------
 #include "controller/controller.h"
 
+#include "controller/meterparameter.h"
 #include "params.h"
 #include "processor/processorstate.h"
 
@@ -93,9 +94,9 @@ void LumBraskController::registerParameters ()
 
 	for (ParamID id = kParamInputMeterL; id <= kParamOutputMeterR; ++id)
 	{
-		parameters.addParameter (kMeterTitles[id - kParamInputMeterL], nullptr, 0, 0.0,
-		                         ParameterInfo::kIsReadOnly, static_cast<int32> (id),
-		                         kRootUnitId, nullptr);
+		parameters.addParameter (new MeterParameter (kMeterTitles[id - kParamInputMeterL], id,
+		                                             nullptr, 0.0, 0, ParameterInfo::kIsReadOnly,
+		                                             kRootUnitId, nullptr));
 	}
 }
 
@@ -179,6 +180,29 @@ tresult PLUGIN_API LumBraskController::getParameterInfo (int32 paramIndex, Param
 	if (paramIndex < 0 || paramIndex >= parameters.getParameterCount ())
 		return kResultFalse;
 	return EditControllerEx1::getParameterInfo (paramIndex, info);
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API LumBraskController::getParamStringByValue (ParamID tag,
+                                                              ParamValue valueNormalized,
+                                                              String128 string)
+{
+	// No buffer, no text.
+	if (!string)
+		return kResultFalse;
+	return EditControllerEx1::getParamStringByValue (tag, valueNormalized, string);
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API LumBraskController::getParamValueByString (ParamID tag, TChar* string,
+                                                              ParamValue& valueNormalized)
+{
+	// A host may pass a null answer through the interface; the volatile
+	// copy keeps the check from being assumed away.
+	ParamValue* volatile answer = &valueNormalized;
+	if (!string || !answer)
+		return kResultFalse;
+	return EditControllerEx1::getParamValueByString (tag, string, valueNormalized);
 }
 
 //------------------------------------------------------------------------

@@ -50,6 +50,14 @@ public:
 	/** The base's answer, after an index check: a bad index is refused. */
 	tresult PLUGIN_API getParameterInfo (Steinberg::int32 paramIndex,
 	                                     Steinberg::Vst::ParameterInfo& info) override;
+	/** The base's answer; kResultFalse for a null text buffer. */
+	tresult PLUGIN_API getParamStringByValue (Steinberg::Vst::ParamID tag,
+	                                          Steinberg::Vst::ParamValue valueNormalized,
+	                                          Steinberg::Vst::String128 string) override;
+	/** The base's answer; kResultFalse for a null text or a null answer. */
+	tresult PLUGIN_API getParamValueByString (Steinberg::Vst::ParamID tag,
+	                                          Steinberg::Vst::TChar* string,
+	                                          Steinberg::Vst::ParamValue& valueNormalized) override;
 
 	//---from IUnitInfo (main thread)---------
 	/** The base's answer, after an index check: there are no units. */

@@ -132,6 +132,11 @@ tresult PLUGIN_API LumBraskProcessor::initialize (FUnknown* context)
 	if (result != kResultOk)
 		return result;
 
+	// The base refuses a second initialisation only when it got a host
+	// context; a repeated null-context call must not add the buses twice.
+	if (getBusCount (kAudio, kInput) != 0 || getBusCount (kAudio, kOutput) != 0)
+		return kResultOk;
+
 	addAudioInput (STR16 ("Stereo In"), SpeakerArr::kStereo, kMain, BusInfo::kDefaultActive);
 	addAudioOutput (STR16 ("Stereo Out"), SpeakerArr::kStereo, kMain, BusInfo::kDefaultActive);
 	return kResultOk;
@@ -270,9 +275,10 @@ tresult PLUGIN_API LumBraskProcessor::getState (IBStream* state)
 	const ParamSteps& current =
 	    lastBlockSteps.generation == restoreGeneration ? lastBlockSteps.steps : restoredSteps;
 
+	// A stream that refuses a write or takes fewer bytes holds no usable
+	// state: the host must not store it as one.
 	IBStreamer streamer (state, kLittleEndian);
-	writeProcessorState (streamer, current);
-	return kResultOk;
+	return writeProcessorState (streamer, current) ? kResultOk : kResultFalse;
 }
 
 //------------------------------------------------------------------------
@@ -287,6 +293,11 @@ void LumBraskProcessor::setParamFromNormalized (ParamID id, ParamValue value)
 //------------------------------------------------------------------------
 tresult PLUGIN_API LumBraskProcessor::process (ProcessData& data)
 {
+	// 0. Only 32-bit samples: a block of any other size (which setupProcessing
+	//    refused) is not read as floats; nothing of it is touched.
+	if (data.symbolicSampleSize != kSample32)
+		return kResultFalse;
+
 	// 1. A state restored since the last block, before this block's changes.
 	if (takeRestoredSteps ())
 		engineHolder.setParams (steps);

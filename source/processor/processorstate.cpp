@@ -37,17 +37,19 @@ int32 rescaleStep (int32 storedStep, int32 storedCount, int32 currentCount)
 } // namespace
 
 //------------------------------------------------------------------------
-void writeProcessorState (Steinberg::IBStreamer& streamer, const ParamSteps& steps)
+bool writeProcessorState (Steinberg::IBStreamer& streamer, const ParamSteps& steps)
 {
-	streamer.writeInt32 (kProcessorStateVersion);
-	streamer.writeInt32 (kNumSteppedParams);
+	// A write counts only when the stream took all four bytes.
+	bool complete = streamer.writeInt32 (kProcessorStateVersion);
+	complete &= streamer.writeInt32 (kNumSteppedParams);
 	for (const int32 id : kStateOrder)
 	{
 		const int32 stepCount = kParamSpecs[id].stepCount;
 		const int32* step = steps.stepFor (static_cast<ParamID> (id));
-		streamer.writeInt32 (stepCount);
-		streamer.writeInt32 (clampStep (step ? *step : 0, stepCount));
+		complete &= streamer.writeInt32 (stepCount);
+		complete &= streamer.writeInt32 (clampStep (step ? *step : 0, stepCount));
 	}
+	return complete;
 }
 
 //------------------------------------------------------------------------

@@ -20,9 +20,10 @@ inline constexpr int32 kProcessorStateVersion = 1;
 
 //------------------------------------------------------------------------
 /** Writes the ten steps of `steps` as the state stream, each clamped to its
-    parameter's range. The results of the single writes are not checked: a
-    stream that takes fewer bytes goes unnoticed. Main thread. */
-void writeProcessorState (Steinberg::IBStreamer& streamer, const ParamSteps& steps);
+    parameter's range. Every value is offered to the stream even after one
+    failed; returns false when any write was refused or took fewer bytes
+    than offered. Main thread. */
+bool writeProcessorState (Steinberg::IBStreamer& streamer, const ParamSteps& steps);
 
 /** Reads a state stream from the streamer's current position (the caller
     sets it up over a non-null stream with kLittleEndian).

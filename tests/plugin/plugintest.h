@@ -50,6 +50,10 @@ inline constexpr std::array<std::uint8_t, 16> kControllerIdBytes = {
     0x2F, 0xF1, 0xA4, 0x24, 0x0A, 0xFD, 0xF8, 0xC8, 0x7F, 0x62, 0x1D, 0x79, 0x9B, 0xC7, 0x06, 0xAB};
 #endif
 
+/** A UTF-16 text as the SDK's TChar (char16_t on Linux, wchar_t on Windows). */
+static_assert (sizeof (Steinberg::Vst::TChar) == sizeof (char16_t), "TChar is a UTF-16 unit");
+inline Steinberg::Vst::TChar* tchars (char16_t* text) { return reinterpret_cast<Steinberg::Vst::TChar*> (text); }
+
 inline void toTuid (const std::array<std::uint8_t, 16>& bytes, Steinberg::TUID out)
 {
 	std::memcpy (out, bytes.data (), 16);

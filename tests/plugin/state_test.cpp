@@ -253,12 +253,12 @@ TEST_F (ProcessorState, ReadingStartsAtTheStreamsPosition)
 	EXPECT_EQ (stepsOf (*session), kStoredSteps);
 }
 
-TEST_F (ProcessorState, AStreamTakingFewerBytesStillAnswersOk)
+TEST_F (ProcessorState, AStreamTakingFewerBytesIsAnsweredFalse)
 {
 	auto session = primedProcessor ();
 	MemoryStream stream;
 	stream.setWriteLimit (10);
-	EXPECT_EQ (session->component ()->getState (&stream), kResultOk);
+	EXPECT_EQ (session->component ()->getState (&stream), kResultFalse);
 	EXPECT_EQ (stream.size (), 10);
 	const auto full = MemoryStream::int32Bytes (stateValues (kPriorSteps));
 	EXPECT_EQ (stream.bytes (), std::vector<std::uint8_t> (full.begin (), full.begin () + 10));

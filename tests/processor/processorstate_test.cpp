@@ -43,7 +43,7 @@ std::vector<int32> written (const ParamSteps& steps)
 {
 	Steinberg::MemoryStream stream;
 	Steinberg::IBStreamer streamer (&stream, kLittleEndian);
-	writeProcessorState (streamer, steps);
+	EXPECT_TRUE (writeProcessorState (streamer, steps));
 	std::vector<int32> values (static_cast<size_t> (stream.getSize ()) / 4);
 	std::memcpy (values.data (), stream.getData (), values.size () * 4);
 	EXPECT_EQ (stream.getSize (), 88);

@@ -201,7 +201,6 @@ void toInfoW (PClassInfoW& dst, const PClassInfo2& src)
 //------------------------------------------------------------------------
 CPluginFactory::CPluginFactory (const PFactoryInfo& info) : factoryInfo (info)
 {
-	FUNKNOWN_CTOR
 }
 
 //------------------------------------------------------------------------
@@ -214,7 +213,24 @@ CPluginFactory::~CPluginFactory ()
 }
 
 //------------------------------------------------------------------------
-IMPLEMENT_REFCOUNT (CPluginFactory)
+// The count a call answers is the one its own step produced, so that of two
+// threads releasing at once exactly one sees 0.
+uint32 PLUGIN_API CPluginFactory::addRef ()
+{
+	return static_cast<uint32> (refCount.fetch_add (1) + 1);
+}
+
+//------------------------------------------------------------------------
+uint32 PLUGIN_API CPluginFactory::release ()
+{
+	const int32 left = refCount.fetch_sub (1) - 1;
+	if (left == 0)
+	{
+		delete this;
+		return 0;
+	}
+	return static_cast<uint32> (left);
+}
 
 //------------------------------------------------------------------------
 tresult PLUGIN_API CPluginFactory::queryInterface (const TUID _iid, void** obj)

@@ -7,6 +7,7 @@
 
 #include "pluginterfaces/base/ipluginbase.h"
 
+#include <atomic>
 #include <vector>
 
 namespace Steinberg {
@@ -24,7 +25,8 @@ namespace Steinberg {
     Reference counted; the last release destroys the factory and clears
     gPluginFactory when it points to it.
 
-    Thread: main thread (the host's loading thread).
+    Thread: main thread (the host's loading thread); the reference count may
+    also be used from other threads.
 */
 class CPluginFactory : public IPluginFactory3
 {
@@ -49,7 +51,10 @@ public:
 	/** Removes every class: the factory then offers none. */
 	void removeAllClasses ();
 
-	DECLARE_FUNKNOWN_METHODS
+	//--- FUnknown (the count is atomic: hosts may share the factory between threads) ---
+	tresult PLUGIN_API queryInterface (const TUID _iid, void** obj) SMTG_OVERRIDE;
+	uint32 PLUGIN_API addRef () SMTG_OVERRIDE;
+	uint32 PLUGIN_API release () SMTG_OVERRIDE;
 
 	//--- IPluginFactory ---
 	tresult PLUGIN_API getFactoryInfo (PFactoryInfo* info) SMTG_OVERRIDE;
@@ -85,6 +90,7 @@ protected:
 	PFactoryInfo factoryInfo;
 	std::vector<PClassEntry> classes;
 	FUnknown* hostContext {nullptr};
+	std::atomic<int32> refCount {1};
 };
 
 //------------------------------------------------------------------------
