@@ -66,15 +66,13 @@ std::string Steinberg::getModuleBinaryPath ()
 extern "C" {
 
 //------------------------------------------------------------------------
-/** Called by Windows when the DLL is loaded and unloaded; only keeps the
-    instance handle. Everything else waits for InitDll. */
+/** Called by Windows when the DLL is loaded and unloaded and threads start
+    and end; only keeps the instance handle. Everything else waits for
+    InitDll. (Thread notifications stay on: the linked-in runtime needs them.) */
 BOOL WINAPI DllMain (HINSTANCE instance, DWORD reason, LPVOID /*reserved*/)
 {
 	if (reason == DLL_PROCESS_ATTACH)
-	{
 		ghInst = instance;
-		DisableThreadLibraryCalls (instance);
-	}
 	return TRUE;
 }
 
