@@ -6,6 +6,7 @@
 #include "controller/meterparameter.h"
 #include "params.h"
 #include "processor/processorstate.h"
+#include "views/viewcreators.h"
 
 #include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ustring.h"
@@ -82,8 +83,9 @@ tresult PLUGIN_API LumBraskController::terminate ()
 //------------------------------------------------------------------------
 void LumBraskController::registerParameters ()
 {
-	// The custom view creators are registered here, before the first
-	// parameter, once the custom controls exist.
+	// The custom controls' view creators, before the first parameter; only the
+	// first call in the module's life registers them.
+	registerCustomViews ();
 
 	for (int32 id = 0; id < kNumSteppedParams; ++id)
 	{

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace VSTGUI {
@@ -69,6 +70,93 @@ CBitmap::CBitmap (const CResourceDescription& desc) : resourceDesc (desc)
 		return;
 	}
 	surface = s;
+	if (const double stated = scaleFactorFromName (name); stated > 0.)
+		scaleFactor = stated;
+}
+
+//------------------------------------------------------------------------
+namespace {
+// The position of the "#<n>x" suffix at the end of name's stem and the end of the stem,
+// or npos when there is none.
+std::pair<size_t, size_t> findScaleSuffix (const std::string& name)
+{
+	const auto slash = name.find_last_of ('/');
+	auto stemEnd = name.find_last_of ('.');
+	if (stemEnd == std::string::npos || (slash != std::string::npos && stemEnd < slash))
+		stemEnd = name.size ();
+	if (stemEnd < 3 || name[stemEnd - 1] != 'x')
+		return {std::string::npos, stemEnd};
+	size_t digits = stemEnd - 1;
+	while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+		--digits;
+	if (digits == stemEnd - 1 || digits == 0 || name[digits - 1] != '#')
+		return {std::string::npos, stemEnd};
+	return {digits - 1, stemEnd};
+}
+} // anonymous
+
+//------------------------------------------------------------------------
+double CBitmap::scaleFactorFromName (const std::string& name)
+{
+	const auto [hash, stemEnd] = findScaleSuffix (name);
+	if (hash == std::string::npos || stemEnd - hash > 6)
+		return 0.;
+	const double factor = std::atof (name.substr (hash + 1, stemEnd - hash - 2).c_str ());
+	return factor > 0. ? factor : 0.;
+}
+
+//------------------------------------------------------------------------
+std::string CBitmap::nameWithoutScaleFactor (const std::string& name)
+{
+	const auto [hash, stemEnd] = findScaleSuffix (name);
+	if (hash == std::string::npos)
+		return name;
+	return name.substr (0, hash) + name.substr (stemEnd);
+}
+
+//------------------------------------------------------------------------
+bool CBitmap::addBitmap (CBitmap* bitmap)
+{
+	if (!surface || !bitmap || !bitmap->surface || bitmap == this)
+		return false;
+	const double scale = bitmap->scaleFactor;
+	if (scale == scaleFactor)
+		return false;
+	for (const auto& r : moreResolutions)
+		if (r.scaleFactor == scale)
+			return false;
+	if (bitmap->getWidth () != getWidth () || bitmap->getHeight () != getHeight ())
+		return false;
+	moreResolutions.push_back ({cairo_surface_reference (bitmap->surface), scale});
+	return true;
+}
+
+//------------------------------------------------------------------------
+size_t CBitmap::getNumResolutions () const
+{
+	return surface ? 1 + moreResolutions.size () : 0;
+}
+
+//------------------------------------------------------------------------
+cairo_surface_t* CBitmap::getBestSurfaceForScaleFactor (double deviceScale, double& surfaceScale) const
+{
+	// the smallest resolution that reaches deviceScale, else the largest
+	constexpr double kTolerance = 1e-9;
+	cairo_surface_t* best = surface;
+	double bestScale = scaleFactor;
+	for (const auto& r : moreResolutions)
+	{
+		const bool bestReaches = bestScale + kTolerance >= deviceScale;
+		const bool reaches = r.scaleFactor + kTolerance >= deviceScale;
+		if ((reaches && (!bestReaches || r.scaleFactor < bestScale)) ||
+		    (!reaches && !bestReaches && r.scaleFactor > bestScale))
+		{
+			best = r.surface;
+			bestScale = r.scaleFactor;
+		}
+	}
+	surfaceScale = bestScale;
+	return best;
 }
 
 //------------------------------------------------------------------------
@@ -84,6 +172,8 @@ CBitmap::CBitmap (CPoint size, double scale)
 //------------------------------------------------------------------------
 CBitmap::~CBitmap () noexcept
 {
+	for (auto& r : moreResolutions)
+		cairo_surface_destroy (r.surface);
 	if (surface)
 		cairo_surface_destroy (surface);
 }

@@ -6,18 +6,26 @@
 #include "cresourcedescription.h"
 #include "vstguibase.h"
 #include <string>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace VSTGUI {
 
 //------------------------------------------------------------------------
-/** An image held as a 32-bit premultiplied ARGB cairo surface. Main thread only. */
+/** An image held as a 32-bit premultiplied ARGB cairo surface. Main thread only.
+
+    A bitmap may hold the same image at several resolutions: the one it was made with and
+    more added with addBitmap (a "knob#2x.png" beside "knob.png"). Drawing picks the one
+    that suits the device: the smallest whose scale factor reaches the device's pixels per
+    unit (zoom times content scale), else the largest; so above 1 a 2x image is chosen. */
 class CBitmap : public CBaseObject
 {
 public:
 	/** Loads a PNG: an absolute path as it is, any other name inside the resource folder.
-	    A file that is missing or not a PNG gives an empty bitmap (isLoaded () is false, size 0). */
+	    A file that is missing or not a PNG gives an empty bitmap (isLoaded () is false, size 0).
+	    A file name whose stem ends in "#<n>x" ("knob#2x.png") holds an image of scale
+	    factor n: its size in view coordinates is its pixel size divided by n. */
 	explicit CBitmap (const CResourceDescription& desc);
 	/** A blank (transparent) bitmap of the given size in pixels. */
 	CBitmap (CCoord width, CCoord height);
@@ -42,6 +50,21 @@ public:
 	bool isLoaded () const { return surface != nullptr; }
 	const CResourceDescription& getResourceDescription () const { return resourceDesc; }
 
+	/** Adds the image of bitmap as another resolution of this one; false (nothing added) when
+	    either holds no image, a resolution of that scale factor is already held, or its size
+	    in view coordinates differs from this bitmap's. */
+	bool addBitmap (CBitmap* bitmap);
+	/** The surface to draw at deviceScale pixels per unit, and its scale factor. */
+	cairo_surface_t* getBestSurfaceForScaleFactor (double deviceScale, double& surfaceScale) const;
+	/** The number of resolutions held (0 without an image). */
+	size_t getNumResolutions () const;
+
+	/** The scale factor that a resource name states ("knob#2x.png", "knob#2x"), or 0 when
+	    it states none. */
+	static double scaleFactorFromName (const std::string& name);
+	/** The name without its "#<n>x" scale suffix (the extension kept). */
+	static std::string nameWithoutScaleFactor (const std::string& name);
+
 	/** Writes the bitmap as a PNG file; false when it has no image or the file cannot be written. */
 	bool writePNG (UTF8StringPtr path) const;
 
@@ -56,9 +79,16 @@ public:
 	static std::string resolveResourcePath (const std::string& name);
 
 private:
+	struct Resolution
+	{
+		cairo_surface_t* surface;
+		double scaleFactor;
+	};
+
 	CResourceDescription resourceDesc;
 	cairo_surface_t* surface {nullptr};
 	double scaleFactor {1.};
+	std::vector<Resolution> moreResolutions; // each holds a reference on its surface
 };
 
 //------------------------------------------------------------------------

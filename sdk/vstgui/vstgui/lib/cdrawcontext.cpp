@@ -9,6 +9,9 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <cmath>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 namespace VSTGUI {
 
@@ -40,6 +43,22 @@ bool wantsHalfPixelOffset (CCoord lineWidth, const CDrawMode& mode)
 	const double w = std::round (lineWidth);
 	return w == lineWidth && static_cast<int64_t> (w) % 2 == 1;
 }
+
+#if defined(__linux__)
+//------------------------------------------------------------------------
+// pixman, which cairo draws with, builds its table of implementations in a library
+// constructor and never frees it. A plug-in module that a host loads and unloads again
+// and again would lose one table each time; kept loaded for the life of the process,
+// pixman holds one table, still reachable.
+struct KeepPixmanLoaded
+{
+	KeepPixmanLoaded ()
+	{
+		if (auto handle = dlopen ("libpixman-1.so.0", RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE))
+			dlclose (handle);
+	}
+} keepPixmanLoaded;
+#endif
 
 } // anonymous
 
@@ -295,10 +314,14 @@ void CDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoint&
 	cairo_rectangle (cr, dest.left, dest.top, dest.getWidth (), dest.getHeight ());
 	cairo_clip (cr);
 
-	// 2. the source part, in bitmap pixels; when it lies on whole pixels inside the bitmap,
+	// 2. the resolution that suits the device's pixels per unit (scale factor and transform)
+	const auto& t = currentState.transform;
+	const double deviceScale = scaleFactor * std::sqrt (std::abs (t.m11 * t.m22 - t.m12 * t.m21));
+	double bitmapScale = 1.;
+	auto surface = bitmap->getBestSurfaceForScaleFactor (deviceScale, bitmapScale);
+
+	// 3. the source part, in bitmap pixels; when it lies on whole pixels inside the bitmap,
 	//    scaled drawing samples only it (no bleeding from neighbouring film-strip images)
-	auto surface = bitmap->getCairoSurface ();
-	const double bitmapScale = bitmap->getScaleFactor ();
 	const double sx = offset.x * bitmapScale;
 	const double sy = offset.y * bitmapScale;
 	const double sw = dest.getWidth () * bitmapScale;
@@ -311,7 +334,7 @@ void CDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoint&
 	if (wholePixels && inside)
 		part = cairo_surface_create_for_rectangle (surface, sx, sy, sw, sh);
 
-	// 3. the source's offset lands on the destination's top-left corner, unscaled
+	// 4. the source's offset lands on the destination's top-left corner, unscaled
 	if (part)
 		cairo_translate (cr, dest.left, dest.top);
 	else

@@ -499,7 +499,21 @@ CBitmap* UIDescription::getBitmap (UTF8StringPtr name) const
 		entry->loadTried = true;
 		auto bitmap = makeOwned<CBitmap> (CResourceDescription (path));
 		if (bitmap->isLoaded ())
+		{
 			entry->bitmap = bitmap;
+			// the other resolutions of this image: entries named "<name>#2x" and the like
+			if (CBitmap::scaleFactorFromName (entry->name) == 0.)
+			{
+				for (auto& other : impl->bitmaps)
+				{
+					if (&other == entry || CBitmap::scaleFactorFromName (other.name) == 0. ||
+					    CBitmap::nameWithoutScaleFactor (other.name) != entry->name)
+						continue;
+					if (auto scaled = getBitmap (other.name.c_str ()))
+						bitmap->addBitmap (scaled);
+				}
+			}
+		}
 	}
 	if (!entry->bitmap)
 	{

@@ -21,7 +21,10 @@ class CResourceDescription;
 // A relative file name is looked up in the resource folder
 // (CBitmap::setResourceBasePath); a bitmap's relative path is resolved against
 // the folder of the description file, which is the resource folder unless the
-// description was given by an absolute path. Failures never throw: parse and
+// description was given by an absolute path. A bitmap entry named like another
+// with a scale suffix ("knob#2x", path "knob#2x.png", beside "knob") is a higher
+// resolution of it: getBitmap ("knob") answers a bitmap holding both, and drawing
+// picks the one that suits the zoom and content scale. Failures never throw: parse and
 // createView answer false or nullptr and getLastError says why. A view element
 // whose class is unknown is left out, with its children, and noted in
 // getLastError; only an unknown template or a template root that cannot be made
