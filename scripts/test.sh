@@ -18,7 +18,7 @@ ctest --test-dir build --output-on-failure -j "$jobs" -LE 'tsan-only|fuzz'
 
 echo "== Windows x64 build (MinGW-w64), tests under wine"
 bash scripts/install-packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-  mingw-w64-tools wine wine64
+  mingw-w64-tools googletest wine wine64
 # The render comparison across the two builds (the Windows bundle under wine
 # against the Linux engine with the Windows tolerance draw) holds only where
 # the chain's math gives the same bits on both platforms.
