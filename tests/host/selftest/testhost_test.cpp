@@ -395,9 +395,6 @@ TEST (AllocationScope, CountsThisThreadOnly)
 //------------------------------------------------------------------------
 TEST_F (Session, CountsAllocationsInsideTheModule)
 {
-#if defined(_WIN32)
-	GTEST_SKIP () << "a Windows module allocates through its own runtime, out of the counter's sight";
-#endif
 	ProcessHarness harness;
 	harness.process (session.processor (), 64); // warm up
 
@@ -415,7 +412,7 @@ TEST_F (Session, CountsAllocationsInsideTheModule)
 		busy = scope.allocations ();
 	}
 	EXPECT_EQ (quiet, 0u);
-	EXPECT_EQ (busy, TestHost::mallocFamilyCounted () ? 2u : 1u);
+	EXPECT_EQ (busy, TestHost::moduleMallocCounted () ? 2u : 1u);
 }
 
 //------------------------------------------------------------------------

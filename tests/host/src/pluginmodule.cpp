@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------
 #include "testhost/pluginmodule.h"
 
+#include "testhost/alloccounter.h"
+
 #include <cstring>
 #include <sys/stat.h>
 
@@ -43,6 +45,8 @@ void* openLibrary (const std::string& path, std::string& why)
 	HMODULE lib = LoadLibraryW (widen (path).c_str ());
 	if (!lib)
 		why = "LoadLibrary error " + std::to_string (GetLastError ());
+	else
+		countModuleAllocations (lib); // before the module runs any code of its own
 	return reinterpret_cast<void*> (lib);
 }
 
