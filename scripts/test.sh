@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds LumBrask and runs every test: the main build (unit and host-level tests,
-# the X11 ones on a private Xvfb display), a ThreadSanitizer build for the
-# audio/main-thread hand-over tests, an AddressSanitizer build of the editor tests
-# (the editor opened and closed a hundred times with nothing leaked), and a clang
-# libFuzzer build that fuzzes the state reader for a bounded time.
+# the X11 ones on a private Xvfb display), the Windows x64 cross-build with its
+# tests under wine, a ThreadSanitizer build for the audio/main-thread hand-over
+# tests, an AddressSanitizer build of the editor tests (the editor opened and
+# closed a hundred times with nothing leaked), and a clang libFuzzer build that
+# fuzzes the state reader for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +33,20 @@ echo "== main build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE 'tsan-only|fuzz'
+
+echo "== Windows x64 build (MinGW-w64), tests under wine"
+bash scripts/install-packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+  mingw-w64-tools googletest wine wine64
+# The render comparison across the two builds (the Windows bundle under wine
+# against the Linux engine with the Windows tolerance draw) holds only where
+# the chain's math gives the same bits on both platforms.
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON -DLUMBRASK_BENCH=OFF \
+  -DLUMBRASK_LINUX_RENDER_ENGINE="$PWD/build/tests/render/lumbrask_render_engine_windows" \
+  -DLUMBRASK_CROSS_RENDER_CHECK=OFF
+cmake --build build-win -j "$jobs"
+# One wine process per test program; a private prefix in build-win, no display.
+ctest --test-dir build-win --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer build"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON \

@@ -3,7 +3,7 @@
 //------------------------------------------------------------------------
 #include "controller/controller.h"
 
-#include "controller/lumeditor.h"
+#include "controller/editorview.h"
 #include "controller/meterparameter.h"
 #include "params.h"
 #include "processor/processorstate.h"
@@ -175,11 +175,7 @@ IPlugView* PLUGIN_API LumBraskController::createView (FIDString name)
 {
 	if (!name || std::strcmp (name, ViewType::kEditor) != 0)
 		return nullptr;
-	auto editor = new LumEditor (this, "view", "lumbraskeditor.uidesc");
-	editor->setAllowedZoomFactors (kZoomFactors);
-	editor->setZoomFactor (kInitialZoomFactor);
-	// the reference of the new editor passes to the caller
-	return editor;
+	return createEditorView (this);
 }
 
 //------------------------------------------------------------------------

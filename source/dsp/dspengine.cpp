@@ -2,10 +2,10 @@
 // LumBrask DSP engine: set-up, control values and the stage chain.
 //------------------------------------------------------------------------
 #include "dsp/dspengine.h"
+#include "dsp/tolerancedraw.h"
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 #include <type_traits>
 
 namespace Talven {
@@ -18,8 +18,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDefaultSampleRate = 44100.0;
 
-/** Seed of the component-tolerance draws: the same values on every run. */
-constexpr std::uint32_t kToleranceSeed = 5904357u;
 /** First noise seed; each further state's seed adds the golden-ratio step. */
 constexpr std::uint32_t kFirstNoiseSeed = 0xFD2499DFu;
 constexpr std::uint32_t kNoiseSeedStep = 0x9E3779B9u;
@@ -63,18 +61,6 @@ double gainOfStep (int32 step)
 	return std::pow (10.0, static_cast<double> (kGainSteps[index]) / 20.0);
 }
 
-/** One uniform tolerance multiplier in [0.99, 1.01] from two generator outputs. */
-double drawTolerance (std::mt19937& generator)
-{
-	const std::uint32_t a = static_cast<std::uint32_t> (generator ());
-	const std::uint32_t b = static_cast<std::uint32_t> (generator ());
-	const double s = static_cast<double> (b) * 4294967296.0 + static_cast<double> (a);
-	double u = s * 0x1p-64;
-	if (u >= 1.0)
-		u = 1.0 - 0x1p-53;
-	return (u * 0.02 - 0.01) + 1.0;
-}
-
 /** Moves a control value one step toward its target. */
 inline void smooth (SmoothedValue& value)
 {
@@ -103,14 +89,7 @@ void DspEngine::setSampleRate (double rate)
 	sampleRate = fs;
 
 	// 2. Component tolerances, drawn in the order 0, 8, 1, 9, ..., 7, 15.
-	{
-		std::mt19937 generator (kToleranceSeed);
-		for (int k = 0; k < 8; ++k)
-		{
-			tolerances[k] = drawTolerance (generator);
-			tolerances[k + 8] = drawTolerance (generator);
-		}
-	}
+	drawTolerances (tolerances);
 
 	// 3. Noise seeds, in this order.
 	{

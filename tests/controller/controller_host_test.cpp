@@ -30,13 +30,21 @@ using namespace DetentCases;
 using TestHost::MemoryStream;
 
 //------------------------------------------------------------------------
-// The two class IDs as the host receives them on Linux (each word most
-// significant byte first).
+// The two class IDs as the host receives them: on Linux each word most
+// significant byte first; on Windows (the SDK's COM-compatible layout) the
+// first word and the two halves of the second least significant byte first.
 //------------------------------------------------------------------------
+#if defined(_WIN32)
+const TUID kProcessorCid = {'\x85', '\x9A', '\x69', '\xDA', '\x6F', '\xEC', '\xFD', '\x0C',
+                            '\x80', '\xD5', '\x9D', '\xF1', '\x4D', '\x45', '\x1A', '\x26'};
+const TUID kControllerCid = {'\x24', '\xA4', '\xF1', '\x2F', '\xFD', '\x0A', '\xC8', '\xF8',
+                             '\x7F', '\x62', '\x1D', '\x79', '\x9B', '\xC7', '\x06', '\xAB'};
+#else
 const TUID kProcessorCid = {'\xDA', '\x69', '\x9A', '\x85', '\xEC', '\x6F', '\x0C', '\xFD',
                             '\x80', '\xD5', '\x9D', '\xF1', '\x4D', '\x45', '\x1A', '\x26'};
 const TUID kControllerCid = {'\x2F', '\xF1', '\xA4', '\x24', '\x0A', '\xFD', '\xF8', '\xC8',
                              '\x7F', '\x62', '\x1D', '\x79', '\x9B', '\xC7', '\x06', '\xAB'};
+#endif
 
 constexpr ParamID kParamInputGainId = 0;
 constexpr ParamID kParamColorId = 2;
@@ -64,7 +72,7 @@ std::string narrow (const TChar* s)
 	return out;
 }
 
-std::string narrow (const std::u16string& s) { return narrow (s.c_str ()); }
+std::string narrow (const std::u16string& s) { return narrow (tchars (s.c_str ())); }
 
 //------------------------------------------------------------------------
 // What the host should see of each parameter, by ID.
@@ -343,7 +351,7 @@ TEST_F (ControllerHost, UnknownIndexesAndIdsAreRefused)
 	EXPECT_EQ (controller->getParamStringByValue (15, 0.5, text), kResultFalse);
 	std::u16string typed = u"3";
 	ParamValue value = 0.25;
-	EXPECT_EQ (controller->getParamValueByString (15, typed.data (), value), kResultFalse);
+	EXPECT_EQ (controller->getParamValueByString (15, tchars (typed.data ()), value), kResultFalse);
 	EXPECT_EQ (controller->setParamNormalized (99, 0.5), kResultFalse);
 
 	// No units, no program lists.
@@ -369,7 +377,7 @@ TEST_F (ControllerHost, EveryDetentShowsItsTextAndReadsItBack)
 
 			std::u16string typed (shown.begin (), shown.end ());
 			ParamValue value = -1.0;
-			ASSERT_EQ (controller->getParamValueByString (id, typed.data (), value), kResultTrue)
+			ASSERT_EQ (controller->getParamValueByString (id, tchars (typed.data ()), value), kResultTrue)
 			    << shown;
 			EXPECT_EQ (value, detentValue (id, i)) << "id " << id << ", " << shown;
 		}
@@ -390,7 +398,7 @@ TEST_F (ControllerHost, TypedTextsNameTheNearestDetentOrAreRefused)
 		SCOPED_TRACE ("id " + std::to_string (c.id) + ", \"" + narrow (c.typed) + "\"");
 		std::u16string typed = c.typed;
 		ParamValue value = kUntouched;
-		const tresult result = controller->getParamValueByString (c.id, typed.data (), value);
+		const tresult result = controller->getParamValueByString (c.id, tchars (typed.data ()), value);
 		if (c.detent == kRefused)
 		{
 			EXPECT_EQ (result, kResultFalse);

@@ -26,6 +26,13 @@ inline constexpr int32 kDetentCount[10] = {49, 4, 41, 4, 49, 4, 49, 41, 41, 49};
 
 inline double atDetent (int32 i, int32 count) { return static_cast<double> (i) / (count - 1); }
 
+/** A UTF-16 text as the SDK's TChar (char16_t on Linux, wchar_t on Windows;
+    both are 16-bit UTF-16 units). */
+using Steinberg::Vst::TChar;
+static_assert (sizeof (TChar) == sizeof (char16_t), "TChar is a UTF-16 unit");
+inline const TChar* tchars (const char16_t* text) { return reinterpret_cast<const TChar*> (text); }
+inline TChar* tchars (char16_t* text) { return reinterpret_cast<TChar*> (text); }
+
 //------------------------------------------------------------------------
 // The text of every detent, detent 0 upward.
 //------------------------------------------------------------------------
@@ -106,6 +113,17 @@ struct TypedCase
 	int32 detent;
 };
 
+/** What a text with no number names. On Linux the SDK's scan needs a number,
+    so the text is refused. On Windows UString::scanFloat accepts every text
+    that is not blank and leaves the value 0 when it holds no number: the text
+    names the detent nearest 0. */
+#if defined(_WIN32)
+inline constexpr int32 kDetentNearestZero[10] = {24, 0, 0, 0, 24, 0, 24, 0, 20, 24};
+inline int32 noNumber (ParamID id) { return kDetentNearestZero[id]; }
+#else
+inline int32 noNumber (ParamID) { return kRefused; }
+#endif
+
 inline const std::vector<TypedCase> kTypedTexts = {
     // High-pass: "off" shorthand by the first letter; a number in Hz or kHz.
     {1, u"off", 0}, {1, u"Off", 0}, {1, u"OFF", 0}, {1, u"o", 0}, {1, u"oops 70", 0},
@@ -113,7 +131,7 @@ inline const std::vector<TypedCase> kTypedTexts = {
     {1, u"70", 3}, {1, u"1000", 3},
     // Low shelf: no shorthand, its first detent is not "off".
     {3, u"0.05", 1}, {3, u"110 Hz", 3}, {3, u"0", 0}, {3, u"60", 1}, {3, u"90", 2},
-    {3, u"off", kRefused},
+    {3, u"off", noNumber (3)},
     // High shelf: kilohertz or hertz.
     {5, u"12", 2}, {5, u"12000", 2}, {5, u"12 kHz", 2}, {5, u"10", 1}, {5, u"5 kHz", 0},
     {5, u"18k", 3}, {5, u"-3", 0},
@@ -123,12 +141,13 @@ inline const std::vector<TypedCase> kTypedTexts = {
     // Amounts from 0 and the width from -5.
     {2, u"2.6", 10}, {7, u"2.625", 10}, {2, u"20", 40}, {7, u"-3", 0}, {2, u"10", 40},
     {8, u"0", 20}, {8, u"+0.25", 21}, {8, u"-5", 0}, {8, u"4.9", 40},
-    // No number: refused on Linux (the SDK's scan needs one).
-    {0, u"", kRefused}, {0, u"dB", kRefused}, {4, u"abc", kRefused}, {6, u"   ", kRefused},
-    {9, u"+", kRefused}, {0, u"off", kRefused}, {5, u"kHz 12", kRefused}, {1, u"", kRefused},
-    {8, u"wide", kRefused}, {2, u"-", kRefused},
+    // No number (see noNumber); blank texts are refused on every platform.
+    {0, u"", kRefused}, {0, u"dB", noNumber (0)}, {4, u"abc", noNumber (4)}, {6, u"   ", kRefused},
+    {9, u"+", noNumber (9)}, {0, u"off", noNumber (0)}, {5, u"kHz 12", noNumber (5)},
+    {1, u"", kRefused}, {8, u"wide", noNumber (8)}, {2, u"-", noNumber (2)}, {3, u"Hz", noNumber (3)},
+    {7, u"x", noNumber (7)},
     // Unpaired UTF-16 surrogates read like any other character that is not a digit.
-    {5, u"12\xD800", 2}, {5, u"8 k\xDC00Hz\xD83D\xDE00", 1}, {5, u"\xDC00" u"12", kRefused},
+    {5, u"12\xD800", 2}, {5, u"8 k\xDC00Hz\xD83D\xDE00", 1}, {5, u"\xDC00" u"12", noNumber (5)},
     {5, u"18" + std::u16string (300, u' ') + u"\xD800", 3},
 };
 

@@ -125,7 +125,7 @@ TEST (DetentParameterSnap, FewerThanTwoDetentsMeanDetentZero)
 	EXPECT_EQ (single->getNormalized (), 0.0);
 	EXPECT_EQ (text (*single, 0.8), "0");
 	double value = kUntouched;
-	ASSERT_TRUE (single->fromString (u"7", value));
+	ASSERT_TRUE (single->fromString (tchars (u"7"), value));
 	EXPECT_EQ (value, 0.0);
 }
 
@@ -138,7 +138,7 @@ TEST (DetentParameterTyped, EachTextNamesItsDetentOrIsRefused)
 	{
 		const auto p = makeFor (c.id);
 		double value = kUntouched;
-		const bool read = p->fromString (c.typed.c_str (), value);
+		const bool read = p->fromString (tchars (c.typed.c_str ()), value);
 		SCOPED_TRACE ("id " + std::to_string (c.id) + ", \"" + narrow (c.typed) + "\"");
 		if (c.detent == kRefused)
 		{
@@ -162,7 +162,7 @@ TEST (DetentParameterTyped, EveryShownTextReadsBackAsItsDetent)
 		{
 			const std::string shown = text (*p, atDetent (i, kDetentCount[id]));
 			double value = kUntouched;
-			ASSERT_TRUE (p->fromString (std::u16string (shown.begin (), shown.end ()).c_str (), value))
+			ASSERT_TRUE (p->fromString (tchars (std::u16string (shown.begin (), shown.end ()).c_str ()), value))
 			    << shown;
 			EXPECT_EQ (value, atDetent (i, kDetentCount[id])) << "id " << id << ", " << shown;
 		}

@@ -155,16 +155,23 @@ TEST_F (HostileController, UnpairedSurrogatesInTypedTextsAreAnsweredNotThrown)
 		{
 			std::u16string typed = c.typed;
 			ParamValue value = kUntouched;
-			const tresult result = controller->getParamValueByString (id, typed.data (), value);
+			const tresult result = controller->getParamValueByString (id, tchars (typed.data ()), value);
+#if defined(_WIN32)
+			// The SDK's scan on Windows accepts every text that is not blank,
+			// reading 0 where no number leads.
+			EXPECT_EQ (result, kResultTrue) << "id " << id;
+			EXPECT_EQ (value, c.accepted ? c.value : 0.0) << "id " << id;
+#else
 			EXPECT_EQ (result, c.accepted ? kResultTrue : kResultFalse) << "id " << id;
 			EXPECT_EQ (value, c.accepted ? c.value : kUntouched) << "id " << id;
+#endif
 		}
 		// The stepped parameters answer as well, one way or the other.
 		for (ParamID id = 0; id < kFirstMeter; ++id)
 		{
 			std::u16string typed = c.typed;
 			ParamValue value = kUntouched;
-			const tresult result = controller->getParamValueByString (id, typed.data (), value);
+			const tresult result = controller->getParamValueByString (id, tchars (typed.data ()), value);
 			EXPECT_TRUE (result == kResultTrue || result == kResultFalse) << "id " << id;
 		}
 	}
@@ -184,7 +191,7 @@ TEST_F (HostileController, NullTextsAndNullAnswersAreRefusedForEveryId)
 		ParamValue value = -1.0;
 		EXPECT_EQ (controller->getParamValueByString (id, nullptr, value), kResultFalse);
 		EXPECT_EQ (value, -1.0);
-		EXPECT_EQ (controller->getParamValueByString (id, typed.data (), *noAnswer), kResultFalse);
+		EXPECT_EQ (controller->getParamValueByString (id, tchars (typed.data ()), *noAnswer), kResultFalse);
 		EXPECT_EQ (controller->getParamStringByValue (id, 0.5, nullptr), kResultFalse);
 	}
 	// Nothing of the parameters changed.

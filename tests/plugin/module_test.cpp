@@ -6,9 +6,17 @@
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -20,6 +28,79 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
+#if defined(_WIN32)
+//------------------------------------------------------------------------
+// Windows: the module's tables read from its image once Windows has loaded it.
+//------------------------------------------------------------------------
+std::wstring widen (const std::string& utf8)
+{
+	std::wstring out (utf8.size () + 1, L'\0');
+	const int n = MultiByteToWideChar (CP_UTF8, 0, utf8.c_str (), -1, &out[0], static_cast<int> (out.size ()));
+	out.resize (n > 0 ? static_cast<size_t> (n - 1) : 0u);
+	return out;
+}
+
+/** A loaded image's data directory entry (export or import table), or null. */
+const BYTE* dataDirectory (HMODULE module, int entry, DWORD& size)
+{
+	const auto* base = reinterpret_cast<const BYTE*> (module);
+	const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*> (base);
+	const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*> (base + dos->e_lfanew);
+	const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[entry];
+	size = dir.Size;
+	return dir.VirtualAddress ? base + dir.VirtualAddress : nullptr;
+}
+
+/** Names in the module's export table. */
+std::set<std::string> exportedSymbols (const std::string& binary, bool& ok)
+{
+	std::set<std::string> names;
+	HMODULE module = LoadLibraryW (widen (binary).c_str ());
+	ok = module != nullptr;
+	if (!module)
+		return names;
+	DWORD size = 0;
+	const auto* base = reinterpret_cast<const BYTE*> (module);
+	if (const BYTE* table = dataDirectory (module, IMAGE_DIRECTORY_ENTRY_EXPORT, size))
+	{
+		const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*> (table);
+		const auto* nameRvas = reinterpret_cast<const DWORD*> (base + exports->AddressOfNames);
+		for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+			names.insert (reinterpret_cast<const char*> (base + nameRvas[i]));
+		// Exports without a name would be reached by ordinal only.
+		for (DWORD i = exports->NumberOfNames; i < exports->NumberOfFunctions; ++i)
+			names.insert ("#ordinal");
+	}
+	FreeLibrary (module);
+	return names;
+}
+
+/** Names of the DLLs in the module's import table, lower case. */
+std::set<std::string> importedLibraries (const std::string& binary, bool& ok)
+{
+	std::set<std::string> names;
+	HMODULE module = LoadLibraryW (widen (binary).c_str ());
+	ok = module != nullptr;
+	if (!module)
+		return names;
+	DWORD size = 0;
+	const auto* base = reinterpret_cast<const BYTE*> (module);
+	if (const BYTE* table = dataDirectory (module, IMAGE_DIRECTORY_ENTRY_IMPORT, size))
+	{
+		for (auto* entry = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*> (table); entry->Name; ++entry)
+		{
+			std::string name = reinterpret_cast<const char*> (base + entry->Name);
+			std::transform (name.begin (), name.end (), name.begin (),
+			                [] (unsigned char c) { return static_cast<char> (std::tolower (c)); });
+			names.insert (name);
+		}
+	}
+	FreeLibrary (module);
+	return names;
+}
+
+const std::set<std::string> kEntryPoints {"GetPluginFactory", "InitDll", "ExitDll"};
+#else
 //------------------------------------------------------------------------
 /** Names of the defined symbols in the module's dynamic symbol table. */
 std::set<std::string> exportedSymbols (const std::string& binary, bool& ok)
@@ -44,15 +125,74 @@ std::set<std::string> exportedSymbols (const std::string& binary, bool& ok)
 	return names;
 }
 
+const std::set<std::string> kEntryPoints {"GetPluginFactory", "ModuleEntry", "ModuleExit"};
+#endif
+
 //------------------------------------------------------------------------
 TEST (ModuleBinary, ExportsExactlyTheThreeEntryPoints)
 {
 	const std::string binary = TestHost::PluginModule::binaryPathOf (bundlePath ());
 	bool ok = false;
 	const auto names = exportedSymbols (binary, ok);
-	ASSERT_TRUE (ok) << "nm failed on " << binary;
-	EXPECT_EQ (names, (std::set<std::string> {"GetPluginFactory", "ModuleEntry", "ModuleExit"}));
+	ASSERT_TRUE (ok) << "cannot read the exports of " << binary;
+	EXPECT_EQ (names, kEntryPoints);
 }
+
+#if defined(_WIN32)
+//------------------------------------------------------------------------
+TEST (ModuleBinary, ImportsOnlySystemLibraries)
+{
+	// The C++ and threading runtimes are linked in: a plain Windows has the rest.
+	const std::set<std::string> system {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll",
+	                                    "advapi32.dll", "ole32.dll",  "oleaut32.dll", "shell32.dll"};
+	const std::string binary = TestHost::PluginModule::binaryPathOf (bundlePath ());
+	bool ok = false;
+	const auto names = importedLibraries (binary, ok);
+	ASSERT_TRUE (ok) << binary;
+	EXPECT_TRUE (names.count ("kernel32.dll"));
+	for (const auto& name : names)
+		EXPECT_TRUE (system.count (name)) << "imports " << name;
+}
+
+//------------------------------------------------------------------------
+TEST (ModuleBinary, CarriesItsVersionResource)
+{
+	const std::wstring binary = widen (TestHost::PluginModule::binaryPathOf (bundlePath ()));
+	DWORD ignored = 0;
+	const DWORD size = GetFileVersionInfoSizeW (binary.c_str (), &ignored);
+	ASSERT_GT (size, 0u);
+	std::vector<BYTE> info (size);
+	ASSERT_TRUE (GetFileVersionInfoW (binary.c_str (), 0, size, info.data ()));
+
+	VS_FIXEDFILEINFO* fixed = nullptr;
+	UINT length = 0;
+	ASSERT_TRUE (VerQueryValueW (info.data (), L"\\", reinterpret_cast<void**> (&fixed), &length));
+	EXPECT_EQ (fixed->dwFileVersionMS, 0x00010001u);
+	EXPECT_EQ (fixed->dwFileVersionLS, 0x00000000u);
+	EXPECT_EQ (fixed->dwProductVersionMS, 0x00010001u);
+	EXPECT_EQ (fixed->dwFileType, static_cast<DWORD> (VFT_DLL));
+
+	const std::pair<const wchar_t*, const wchar_t*> texts[] = {
+	    {L"FileVersion", L"1.1.0.0"},
+	    {L"ProductVersion", L"1.1.0.0"},
+	    {L"CompanyName", L"LUM VST"},
+	    {L"OriginalFilename", L"LumBrask.vst3"},
+	    {L"FileDescription", L"LumBrask VST3"},
+	    {L"InternalName", L"LumBrask VST3"},
+	    {L"ProductName", L"LumBrask VST3"},
+	    {L"LegalTrademarks", L"VST is a trademark of Steinberg Media Technologies GmbH"},
+	};
+	for (const auto& [key, expected] : texts)
+	{
+		const std::wstring path = std::wstring (L"\\StringFileInfo\\040904B0\\") + key;
+		wchar_t* value = nullptr;
+		length = 0;
+		ASSERT_TRUE (VerQueryValueW (info.data (), path.c_str (), reinterpret_cast<void**> (&value), &length))
+		    << std::string (path.begin (), path.end ());
+		EXPECT_EQ (std::wstring (value), expected) << std::string (path.begin (), path.end ());
+	}
+}
+#endif
 
 //------------------------------------------------------------------------
 // Factory information and class rows
@@ -150,6 +290,16 @@ TEST_F (ModuleFactory, FurtherCallSharesTheFactoryWithOneMoreReference)
 TEST (ModuleFactoryLifetime, NewFactoryWithTheSameRowsAfterAllReferencesAreGone)
 {
 	const std::string binary = TestHost::PluginModule::binaryPathOf (bundlePath ());
+#if defined(_WIN32)
+	HMODULE handle = LoadLibraryW (widen (binary).c_str ());
+	ASSERT_NE (handle, nullptr) << GetLastError ();
+	auto symbol = [handle] (const char* name) { return reinterpret_cast<void*> (GetProcAddress (handle, name)); };
+	auto entry = reinterpret_cast<bool (*) ()> (symbol ("InitDll"));
+	auto exit = reinterpret_cast<bool (*) ()> (symbol ("ExitDll"));
+	auto getFactory = reinterpret_cast<IPluginFactory* (PLUGIN_API*) ()> (symbol ("GetPluginFactory"));
+	ASSERT_TRUE (entry && exit && getFactory);
+	ASSERT_TRUE (entry ());
+#else
 	void* handle = dlopen (binary.c_str (), RTLD_NOW | RTLD_LOCAL);
 	ASSERT_NE (handle, nullptr) << dlerror ();
 	auto entry = reinterpret_cast<bool (*) (void*)> (dlsym (handle, "ModuleEntry"));
@@ -157,6 +307,7 @@ TEST (ModuleFactoryLifetime, NewFactoryWithTheSameRowsAfterAllReferencesAreGone)
 	auto getFactory = reinterpret_cast<IPluginFactory* (PLUGIN_API*) ()> (dlsym (handle, "GetPluginFactory"));
 	ASSERT_TRUE (entry && exit && getFactory);
 	ASSERT_TRUE (entry (handle));
+#endif
 
 	auto rowsOf = [] (IPluginFactory* factory) {
 		std::vector<std::string> rows;
@@ -186,7 +337,11 @@ TEST (ModuleFactoryLifetime, NewFactoryWithTheSameRowsAfterAllReferencesAreGone)
 	EXPECT_EQ (fresh->release (), 0u);
 
 	EXPECT_TRUE (exit ());
+#if defined(_WIN32)
+	FreeLibrary (handle);
+#else
 	dlclose (handle);
+#endif
 }
 
 //------------------------------------------------------------------------

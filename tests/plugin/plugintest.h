@@ -1,8 +1,8 @@
 //------------------------------------------------------------------------
 // Host-level tests of the built LumBrask bundle: shared fixture and helpers.
 //
-// Every test loads the bundle the way a host does (dlopen, ModuleEntry,
-// GetPluginFactory) and talks to the module only through its exported
+// Every test loads the bundle the way a host does (dlopen and ModuleEntry,
+// or on Windows LoadLibrary and InitDll; then GetPluginFactory) and talks to the module only through its exported
 // entry points and VST3 interfaces.
 //------------------------------------------------------------------------
 #pragma once
@@ -34,13 +34,25 @@ using Steinberg::Vst::SpeakerArrangement;
 inline const char* bundlePath () { return LUMBRASK_BUNDLE_PATH; }
 
 //------------------------------------------------------------------------
-// The two class IDs as the host sees them on Linux: each 32-bit word most
-// significant byte first.
+// The two class IDs as the host sees them. Linux: each 32-bit word most
+// significant byte first. Windows (the SDK's COM-compatible layout): the
+// first word and the two halves of the second least significant byte first.
 //------------------------------------------------------------------------
+#if defined(_WIN32)
+inline constexpr std::array<std::uint8_t, 16> kProcessorIdBytes = {
+    0x85, 0x9A, 0x69, 0xDA, 0x6F, 0xEC, 0xFD, 0x0C, 0x80, 0xD5, 0x9D, 0xF1, 0x4D, 0x45, 0x1A, 0x26};
+inline constexpr std::array<std::uint8_t, 16> kControllerIdBytes = {
+    0x24, 0xA4, 0xF1, 0x2F, 0xFD, 0x0A, 0xC8, 0xF8, 0x7F, 0x62, 0x1D, 0x79, 0x9B, 0xC7, 0x06, 0xAB};
+#else
 inline constexpr std::array<std::uint8_t, 16> kProcessorIdBytes = {
     0xDA, 0x69, 0x9A, 0x85, 0xEC, 0x6F, 0x0C, 0xFD, 0x80, 0xD5, 0x9D, 0xF1, 0x4D, 0x45, 0x1A, 0x26};
 inline constexpr std::array<std::uint8_t, 16> kControllerIdBytes = {
     0x2F, 0xF1, 0xA4, 0x24, 0x0A, 0xFD, 0xF8, 0xC8, 0x7F, 0x62, 0x1D, 0x79, 0x9B, 0xC7, 0x06, 0xAB};
+#endif
+
+/** A UTF-16 text as the SDK's TChar (char16_t on Linux, wchar_t on Windows). */
+static_assert (sizeof (Steinberg::Vst::TChar) == sizeof (char16_t), "TChar is a UTF-16 unit");
+inline Steinberg::Vst::TChar* tchars (char16_t* text) { return reinterpret_cast<Steinberg::Vst::TChar*> (text); }
 
 inline void toTuid (const std::array<std::uint8_t, 16>& bytes, Steinberg::TUID out)
 {

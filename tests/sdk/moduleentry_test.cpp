@@ -61,4 +61,13 @@ TEST (ModuleEntry, NestsAndRunsHooksOnFirstEntryAndLastExit)
 	EXPECT_EQ (moduleHandle, nullptr);
 }
 
+//------------------------------------------------------------------------
+TEST (ModuleEntry, BinaryPathIsTheFileThatHoldsTheEntryPoints)
+{
+	// Here the entry points are linked into the test program itself.
+	const std::string path = getModuleBinaryPath ();
+	EXPECT_NE (path.find ("sdk_module_tests"), std::string::npos) << path;
+	EXPECT_EQ (getModuleResourcePath (), "") << "a test program does not sit in a bundle";
+}
+
 } // namespace

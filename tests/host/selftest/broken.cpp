@@ -1,7 +1,7 @@
 //------------------------------------------------------------------------
 // Broken modules for the host's error paths, one per define:
 //   BROKEN_NO_FACTORY    exports the entry points but no GetPluginFactory
-//   BROKEN_ENTRY_FAILS   ModuleEntry answers false
+//   BROKEN_ENTRY_FAILS   ModuleEntry (Windows: InitDll) answers false
 //   BROKEN_NULL_FACTORY  GetPluginFactory answers null
 //------------------------------------------------------------------------
 #include "pluginterfaces/base/ipluginbase.h"
@@ -10,7 +10,11 @@ extern "C" {
 
 static int exitCalls = 0;
 
+#if defined(_WIN32)
+SMTG_EXPORT_SYMBOL bool InitDll ()
+#else
 SMTG_EXPORT_SYMBOL bool ModuleEntry (void*)
+#endif
 {
 #if defined(BROKEN_ENTRY_FAILS)
 	return false;
@@ -19,7 +23,11 @@ SMTG_EXPORT_SYMBOL bool ModuleEntry (void*)
 #endif
 }
 
+#if defined(_WIN32)
+SMTG_EXPORT_SYMBOL bool ExitDll ()
+#else
 SMTG_EXPORT_SYMBOL bool ModuleExit ()
+#endif
 {
 	++exitCalls;
 	return true;

@@ -179,5 +179,12 @@ SMTG_EXPORT_SYMBOL int PassThroughInitCalls () { return PassThrough::initCalls; 
 SMTG_EXPORT_SYMBOL int PassThroughExitCalls () { return PassThrough::exitCalls; }
 /** The module's handle as ModuleEntry stored it. */
 SMTG_EXPORT_SYMBOL void* PassThroughModuleHandle () { return getPlatformModuleHandle (); }
+/** The module's resource folder as the SDK layer finds it. */
+SMTG_EXPORT_SYMBOL const char* PassThroughResourcePath ()
+{
+	static std::string path;
+	path = getModuleResourcePath ();
+	return path.c_str ();
+}
 
 } // extern "C"

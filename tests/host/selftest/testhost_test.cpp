@@ -10,11 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+
+#if defined(_WIN32)
+#include <direct.h>
+#endif
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -27,6 +32,24 @@ const std::string kPassThrough = kModuleDir + "/PassThrough.vst3";
 const FUID kProcessorUID (0x11111111, 0x22222222, 0x33333333, 0x44444444);
 const FUID kControllerUID (0x55555555, 0x66666666, 0x77777777, 0x88888888);
 constexpr ParamID kAllocParam = 900;
+
+#if defined(_WIN32)
+const std::string kPassThroughBinary = kPassThrough + "/Contents/x86_64-win/PassThrough.vst3";
+void makeFolder (const std::string& path) { _mkdir (path.c_str ()); }
+#else
+const std::string kPassThroughBinary = kPassThrough + "/Contents/x86_64-linux/PassThrough.so";
+void makeFolder (const std::string& path) { mkdir (path.c_str (), 0755); }
+#endif
+
+/** Enters the loaded module once more, as the platform's entry point does. */
+bool enterAgain (const PluginModule& module)
+{
+#if defined(_WIN32)
+	return module.moduleEntry () ();
+#else
+	return module.moduleEntry () (module.nativeHandle ());
+#endif
+}
 
 template <typename F>
 F symbolAs (const PluginModule& module, const char* name)
@@ -41,7 +64,7 @@ TEST (PluginModule, LoadsBundleAndReadsFactory)
 {
 	PluginModule module;
 	ASSERT_TRUE (module.load (kPassThrough)) << module.error ();
-	EXPECT_EQ (module.binaryPath (), kPassThrough + "/Contents/x86_64-linux/PassThrough.so");
+	EXPECT_EQ (module.binaryPath (), kPassThroughBinary);
 
 	PFactoryInfo info;
 	ASSERT_TRUE (module.factoryInfo (info));
@@ -74,6 +97,21 @@ TEST (PluginModule, LoadsBundleAndReadsFactory)
 }
 
 //------------------------------------------------------------------------
+TEST (PluginModule, ModuleFindsItsResourceFolderFromItsOwnFile)
+{
+	PluginModule module;
+	ASSERT_TRUE (module.load (kPassThrough)) << module.error ();
+	auto resourcePath = symbolAs<const char* (*) ()> (module, "PassThroughResourcePath");
+	ASSERT_TRUE (resourcePath);
+	std::string path = resourcePath ();
+#if defined(_WIN32)
+	// Windows names the file with backslashes.
+	std::replace (path.begin (), path.end (), '\\', '/');
+#endif
+	EXPECT_EQ (path, kPassThrough + "/Contents/Resources");
+}
+
+//------------------------------------------------------------------------
 TEST (PluginModule, EntryPointsNestAndRunModuleHooks)
 {
 	PluginModule module;
@@ -88,7 +126,7 @@ TEST (PluginModule, EntryPointsNestAndRunModuleHooks)
 
 	// A nested entry only counts; the exit that balances the first entry runs
 	// the terminators and clears the handle; one more exit is refused.
-	EXPECT_TRUE (module.moduleEntry () (module.nativeHandle ()));
+	EXPECT_TRUE (enterAgain (module));
 	EXPECT_EQ (initCalls (), 1);
 	EXPECT_TRUE (module.moduleExit () ());
 	EXPECT_EQ (exitCalls (), 0);
@@ -99,7 +137,7 @@ TEST (PluginModule, EntryPointsNestAndRunModuleHooks)
 	EXPECT_FALSE (module.moduleExit () ());
 
 	// Entering again starts afresh, so the host's own unload balances it.
-	EXPECT_TRUE (module.moduleEntry () (module.nativeHandle ()));
+	EXPECT_TRUE (enterAgain (module));
 	EXPECT_EQ (initCalls (), 2);
 	EXPECT_TRUE (module.unload ());
 }
@@ -121,7 +159,7 @@ TEST (PluginModule, GetPluginFactoryAddsReferenceToSameObject)
 TEST (PluginModule, FailuresExplainThemselvesAndLeaveNothingLoaded)
 {
 	const std::string emptyBundle = ::testing::TempDir () + "/Empty.vst3";
-	mkdir (emptyBundle.c_str (), 0755);
+	makeFolder (emptyBundle);
 
 	struct Case
 	{
@@ -132,7 +170,7 @@ TEST (PluginModule, FailuresExplainThemselvesAndLeaveNothingLoaded)
 	    {kModuleDir + "/Missing.vst3", "bundle folder not found"},
 	    {emptyBundle, "module binary not found"},
 	    {kModuleDir + "/NoFactory.vst3", "does not export GetPluginFactory"},
-	    {kModuleDir + "/EntryFails.vst3", "ModuleEntry answered false"},
+	    {kModuleDir + "/EntryFails.vst3", std::string (PluginModule::kEntryName) + " answered false"},
 	    {kModuleDir + "/NullFactory.vst3", "GetPluginFactory answered null"},
 	};
 	for (const auto& c : cases)
@@ -374,7 +412,7 @@ TEST_F (Session, CountsAllocationsInsideTheModule)
 		busy = scope.allocations ();
 	}
 	EXPECT_EQ (quiet, 0u);
-	EXPECT_EQ (busy, TestHost::mallocFamilyCounted () ? 2u : 1u);
+	EXPECT_EQ (busy, TestHost::moduleMallocCounted () ? 2u : 1u);
 }
 
 //------------------------------------------------------------------------

@@ -12,7 +12,15 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 //------------------------------------------------------------------------
 // Whether malloc itself is replaced. The build turns it off for sanitizer and
@@ -45,7 +53,11 @@ struct Counters
 	std::uint64_t bytes;
 	std::uint32_t depth;
 };
+#if defined(_WIN32)
+thread_local Counters counters;
+#else
 __thread Counters counters __attribute__ ((tls_model ("initial-exec")));
+#endif
 
 inline void countAllocation (std::size_t size)
 {
@@ -82,6 +94,15 @@ inline void* rawMalloc (std::size_t size) { return __libc_malloc (size); }
 inline void* rawAligned (std::size_t alignment, std::size_t size) { return __libc_memalign (alignment, size); }
 inline void rawFree (void* ptr) { __libc_free (ptr); }
 inline bool isPowerOfTwo (std::size_t v) { return v != 0 && (v & (v - 1)) == 0; }
+} // namespace
+#elif defined(_WIN32)
+// Windows: the C runtime's aligned blocks have their own release call.
+namespace {
+inline void* rawMalloc (std::size_t size) { return std::malloc (size); }
+inline void* rawAligned (std::size_t alignment, std::size_t size) { return _aligned_malloc (size, alignment); }
+inline void rawFree (void* ptr) { std::free (ptr); }
+inline void rawFreeAligned (void* ptr) { _aligned_free (ptr); }
+#define TESTHOST_SEPARATE_ALIGNED_FREE 1
 } // namespace
 #else
 namespace {
@@ -138,9 +159,27 @@ void deleteImpl (void* ptr) noexcept
 	rawFree (ptr);
 }
 
+//------------------------------------------------------------------------
+void deleteAligned (void* ptr, std::size_t alignment) noexcept
+{
+#if defined(TESTHOST_SEPARATE_ALIGNED_FREE)
+	if (alignment > alignof (std::max_align_t))
+	{
+		countDeallocation (ptr);
+		rawFreeAligned (ptr);
+		return;
+	}
+#else
+	(void)alignment;
+#endif
+	deleteImpl (ptr);
+}
+
 } // namespace
 
+#if !defined(_WIN32)
 #pragma GCC visibility push(default)
+#endif
 
 //------------------------------------------------------------------------
 // operator new / delete, every form
@@ -166,12 +205,24 @@ void operator delete (void* ptr, std::size_t) noexcept { deleteImpl (ptr); }
 void operator delete[] (void* ptr, std::size_t) noexcept { deleteImpl (ptr); }
 void operator delete (void* ptr, const std::nothrow_t&) noexcept { deleteImpl (ptr); }
 void operator delete[] (void* ptr, const std::nothrow_t&) noexcept { deleteImpl (ptr); }
-void operator delete (void* ptr, std::align_val_t) noexcept { deleteImpl (ptr); }
-void operator delete[] (void* ptr, std::align_val_t) noexcept { deleteImpl (ptr); }
-void operator delete (void* ptr, std::size_t, std::align_val_t) noexcept { deleteImpl (ptr); }
-void operator delete[] (void* ptr, std::size_t, std::align_val_t) noexcept { deleteImpl (ptr); }
-void operator delete (void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { deleteImpl (ptr); }
-void operator delete[] (void* ptr, std::align_val_t, const std::nothrow_t&) noexcept { deleteImpl (ptr); }
+void operator delete (void* ptr, std::align_val_t al) noexcept { deleteAligned (ptr, static_cast<std::size_t> (al)); }
+void operator delete[] (void* ptr, std::align_val_t al) noexcept { deleteAligned (ptr, static_cast<std::size_t> (al)); }
+void operator delete (void* ptr, std::size_t, std::align_val_t al) noexcept
+{
+	deleteAligned (ptr, static_cast<std::size_t> (al));
+}
+void operator delete[] (void* ptr, std::size_t, std::align_val_t al) noexcept
+{
+	deleteAligned (ptr, static_cast<std::size_t> (al));
+}
+void operator delete (void* ptr, std::align_val_t al, const std::nothrow_t&) noexcept
+{
+	deleteAligned (ptr, static_cast<std::size_t> (al));
+}
+void operator delete[] (void* ptr, std::align_val_t al, const std::nothrow_t&) noexcept
+{
+	deleteAligned (ptr, static_cast<std::size_t> (al));
+}
 
 //------------------------------------------------------------------------
 // The malloc family, forwarding to glibc's own implementation
@@ -251,7 +302,9 @@ void* pvalloc (std::size_t size)
 } // extern "C"
 #endif
 
+#if !defined(_WIN32)
 #pragma GCC visibility pop
+#endif
 
 namespace TestHost {
 
@@ -293,6 +346,119 @@ bool mallocFamilyCounted ()
 {
 	return TESTHOST_COUNT_MALLOC != 0;
 }
+
+#if defined(_WIN32)
+//------------------------------------------------------------------------
+// Windows: a module's C++ runtime is linked into the module, and its heap
+// calls go to the system C runtime (msvcrt.dll) through the module's import
+// table. Pointing those entries at counting wrappers lets the counter see
+// the module's allocations, operator new included.
+//------------------------------------------------------------------------
+namespace {
+
+using MallocFn = void* (__cdecl*) (std::size_t);
+using CallocFn = void* (__cdecl*) (std::size_t, std::size_t);
+using ReallocFn = void* (__cdecl*) (void*, std::size_t);
+using FreeFn = void (__cdecl*) (void*);
+
+MallocFn realMalloc = nullptr;
+CallocFn realCalloc = nullptr;
+ReallocFn realRealloc = nullptr;
+FreeFn realFree = nullptr;
+
+void* __cdecl countedMalloc (std::size_t size)
+{
+	countAllocation (size);
+	return realMalloc (size);
+}
+
+void* __cdecl countedCalloc (std::size_t count, std::size_t size)
+{
+	countAllocation (count * size);
+	return realCalloc (count, size);
+}
+
+void* __cdecl countedRealloc (void* ptr, std::size_t size)
+{
+	if (ptr && size == 0)
+		countDeallocation (ptr);
+	else
+		countAllocation (size);
+	return realRealloc (ptr, size);
+}
+
+void __cdecl countedFree (void* ptr)
+{
+	countDeallocation (ptr);
+	realFree (ptr);
+}
+
+bool loadRealFunctions ()
+{
+	HMODULE crt = GetModuleHandleW (L"msvcrt.dll");
+	if (!crt)
+		return false;
+	realMalloc = reinterpret_cast<MallocFn> (reinterpret_cast<void*> (GetProcAddress (crt, "malloc")));
+	realCalloc = reinterpret_cast<CallocFn> (reinterpret_cast<void*> (GetProcAddress (crt, "calloc")));
+	realRealloc = reinterpret_cast<ReallocFn> (reinterpret_cast<void*> (GetProcAddress (crt, "realloc")));
+	realFree = reinterpret_cast<FreeFn> (reinterpret_cast<void*> (GetProcAddress (crt, "free")));
+	return realMalloc && realCalloc && realRealloc && realFree;
+}
+
+void* replacementFor (const char* name)
+{
+	if (std::strcmp (name, "malloc") == 0)
+		return reinterpret_cast<void*> (&countedMalloc);
+	if (std::strcmp (name, "calloc") == 0)
+		return reinterpret_cast<void*> (&countedCalloc);
+	if (std::strcmp (name, "realloc") == 0)
+		return reinterpret_cast<void*> (&countedRealloc);
+	if (std::strcmp (name, "free") == 0)
+		return reinterpret_cast<void*> (&countedFree);
+	return nullptr;
+}
+
+} // namespace
+
+//------------------------------------------------------------------------
+int countModuleAllocations (void* module)
+{
+	if (!module || !(realMalloc || loadRealFunctions ()))
+		return 0;
+	auto* base = static_cast<BYTE*> (module);
+	const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*> (base);
+	const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*> (base + dos->e_lfanew);
+	const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+	if (!dir.VirtualAddress)
+		return 0;
+	int patched = 0;
+	for (auto* desc = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*> (base + dir.VirtualAddress); desc->Name;
+	     ++desc)
+	{
+		if (_stricmp (reinterpret_cast<const char*> (base + desc->Name), "msvcrt.dll") != 0 ||
+		    !desc->OriginalFirstThunk)
+			continue;
+		auto* names = reinterpret_cast<const IMAGE_THUNK_DATA64*> (base + desc->OriginalFirstThunk);
+		auto* slots = reinterpret_cast<IMAGE_THUNK_DATA64*> (base + desc->FirstThunk);
+		for (; names->u1.AddressOfData; ++names, ++slots)
+		{
+			if (IMAGE_SNAP_BY_ORDINAL64 (names->u1.Ordinal))
+				continue;
+			const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*> (base + names->u1.AddressOfData);
+			void* replacement = replacementFor (reinterpret_cast<const char*> (byName->Name));
+			if (!replacement)
+				continue;
+			DWORD oldProtection = 0;
+			if (!VirtualProtect (&slots->u1.Function, sizeof (slots->u1.Function), PAGE_READWRITE, &oldProtection))
+				continue;
+			slots->u1.Function = reinterpret_cast<ULONGLONG> (replacement);
+			VirtualProtect (&slots->u1.Function, sizeof (slots->u1.Function), oldProtection, &oldProtection);
+			++patched;
+		}
+	}
+	return patched;
+}
+#endif
 
 //------------------------------------------------------------------------
 } // namespace TestHost

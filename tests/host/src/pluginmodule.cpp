@@ -1,15 +1,101 @@
 //------------------------------------------------------------------------
-// PluginModule: loads a Linux VST3 module the way a host does.
+// PluginModule: loads a VST3 module the way a host does.
 //------------------------------------------------------------------------
 #include "testhost/pluginmodule.h"
 
+#include "testhost/alloccounter.h"
+
 #include <cstring>
-#include <dlfcn.h>
 #include <sys/stat.h>
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
 
 namespace TestHost {
 
 using namespace Steinberg;
+
+namespace {
+
+//------------------------------------------------------------------------
+// The platform's library calls.
+//------------------------------------------------------------------------
+#if defined(_WIN32)
+constexpr const char* kBinaryFolder = "/Contents/x86_64-win/";
+constexpr const char* kBinarySuffix = ".vst3";
+
+std::wstring widen (const std::string& utf8)
+{
+	const int n = MultiByteToWideChar (CP_UTF8, 0, utf8.c_str (), -1, nullptr, 0);
+	std::wstring out (n > 0 ? static_cast<size_t> (n) : 1u, L'\0');
+	if (n > 0)
+		MultiByteToWideChar (CP_UTF8, 0, utf8.c_str (), -1, &out[0], n);
+	out.resize (out.size () - 1);
+	return out;
+}
+
+void* openLibrary (const std::string& path, std::string& why)
+{
+	HMODULE lib = LoadLibraryW (widen (path).c_str ());
+	if (!lib)
+		why = "LoadLibrary error " + std::to_string (GetLastError ());
+	else
+		countModuleAllocations (lib); // before the module runs any code of its own
+	return reinterpret_cast<void*> (lib);
+}
+
+void* findSymbol (void* lib, const char* name)
+{
+	return reinterpret_cast<void*> (GetProcAddress (static_cast<HMODULE> (lib), name));
+}
+
+void closeLibrary (void* lib)
+{
+	FreeLibrary (static_cast<HMODULE> (lib));
+}
+
+bool enterModule (PluginModule::ModuleEntryFunc entry, void*)
+{
+	return entry ();
+}
+#else
+constexpr const char* kBinaryFolder = "/Contents/x86_64-linux/";
+constexpr const char* kBinarySuffix = ".so";
+
+void* openLibrary (const std::string& path, std::string& why)
+{
+	void* lib = dlopen (path.c_str (), RTLD_NOW | RTLD_LOCAL);
+	if (!lib)
+	{
+		const char* text = dlerror ();
+		why = text ? text : "unknown error";
+	}
+	return lib;
+}
+
+void* findSymbol (void* lib, const char* name)
+{
+	return dlsym (lib, name);
+}
+
+void closeLibrary (void* lib)
+{
+	dlclose (lib);
+}
+
+bool enterModule (PluginModule::ModuleEntryFunc entry, void* lib)
+{
+	return entry (lib);
+}
+#endif
+
+} // namespace
 
 //------------------------------------------------------------------------
 PluginModule::~PluginModule ()
@@ -28,7 +114,7 @@ std::string PluginModule::binaryPathOf (const std::string& bundlePath)
 	if (stem.size () > suffix.size () &&
 	    stem.compare (stem.size () - suffix.size (), suffix.size (), suffix) == 0)
 		stem.resize (stem.size () - suffix.size ());
-	return bundle + "/Contents/x86_64-linux/" + stem + ".so";
+	return bundle + kBinaryFolder + stem + kBinarySuffix;
 }
 
 //------------------------------------------------------------------------
@@ -63,35 +149,33 @@ bool PluginModule::loadBinary (const std::string& binaryPath)
 		return fail ("module binary not found: " + binaryPath);
 
 	// 2. Open it as a host does.
-	void* lib = dlopen (binaryPath.c_str (), RTLD_NOW | RTLD_LOCAL);
+	std::string why;
+	void* lib = openLibrary (binaryPath, why);
 	if (!lib)
-	{
-		const char* why = dlerror ();
-		return fail ("dlopen failed for " + binaryPath + ": " + (why ? why : "unknown error"));
-	}
+		return fail ("loading failed for " + binaryPath + ": " + why);
 
 	// 3. Look up the three entry points.
-	auto entry = reinterpret_cast<ModuleEntryFunc> (dlsym (lib, "ModuleEntry"));
-	auto exit = reinterpret_cast<ModuleExitFunc> (dlsym (lib, "ModuleExit"));
-	auto getFactory = reinterpret_cast<GetFactoryFunc> (dlsym (lib, "GetPluginFactory"));
-	const char* missing = !entry ? "ModuleEntry" : !exit ? "ModuleExit" : !getFactory ? "GetPluginFactory" : nullptr;
+	auto entry = reinterpret_cast<ModuleEntryFunc> (findSymbol (lib, kEntryName));
+	auto exit = reinterpret_cast<ModuleExitFunc> (findSymbol (lib, kExitName));
+	auto getFactory = reinterpret_cast<GetFactoryFunc> (findSymbol (lib, "GetPluginFactory"));
+	const char* missing = !entry ? kEntryName : !exit ? kExitName : !getFactory ? "GetPluginFactory" : nullptr;
 	if (missing)
 	{
-		dlclose (lib);
+		closeLibrary (lib);
 		return fail (std::string ("module does not export ") + missing + ": " + binaryPath);
 	}
 
 	// 4. Enter the module, then ask for its factory.
-	if (!entry (lib))
+	if (!enterModule (entry, lib))
 	{
-		dlclose (lib);
-		return fail ("ModuleEntry answered false: " + binaryPath);
+		closeLibrary (lib);
+		return fail (std::string (kEntryName) + " answered false: " + binaryPath);
 	}
 	IPluginFactory* f = getFactory ();
 	if (!f)
 	{
 		exit ();
-		dlclose (lib);
+		closeLibrary (lib);
 		return fail ("GetPluginFactory answered null: " + binaryPath);
 	}
 
@@ -112,7 +196,7 @@ bool PluginModule::unload ()
 		pluginFactory->release ();
 	pluginFactory = nullptr;
 	const bool result = exitFunc ? exitFunc () : true;
-	dlclose (handle);
+	closeLibrary (handle);
 	handle = nullptr;
 	entryFunc = nullptr;
 	exitFunc = nullptr;
@@ -125,7 +209,7 @@ void* PluginModule::symbol (const char* name) const
 {
 	if (!handle || !name)
 		return nullptr;
-	return dlsym (handle, name);
+	return findSymbol (handle, name);
 }
 
 //------------------------------------------------------------------------

@@ -16,6 +16,11 @@
 //   EXPECT_EQ (scope.allocations (), 0u);
 //
 // Scopes nest; each reports the calls since its own start.
+// On Windows a module DLL carries its own C++ runtime, so the executable's
+// replacements do not reach it; instead PluginModule points the module's
+// imports of malloc, calloc, realloc and free (msvcrt.dll) at counting
+// wrappers (countModuleAllocations), which also catches the module's
+// operator new. The executable's own malloc is not counted there.
 // mallocFamilyCounted () says whether malloc itself is counted in this build
 // (false under ThreadSanitizer / AddressSanitizer, whose runtimes own malloc;
 // operator new is counted in every build).
@@ -54,6 +59,23 @@ private:
 
 /** True when the malloc family is replaced (and counted) in this build. */
 bool mallocFamilyCounted ();
+
+/** True when a loaded module's own malloc calls are counted: on Linux where
+    the malloc family is replaced, on Windows through the module's imports. */
+inline bool moduleMallocCounted ()
+{
+#if defined(_WIN32)
+	return true;
+#else
+	return mallocFamilyCounted ();
+#endif
+}
+
+#if defined(_WIN32)
+/** Points a loaded module's imports of the malloc family at the counter.
+    Answers the number of import entries changed. */
+int countModuleAllocations (void* module);
+#endif
 
 //------------------------------------------------------------------------
 } // namespace TestHost

@@ -1,10 +1,16 @@
 //------------------------------------------------------------------------
-// PluginModule: loads a Linux VST3 module the way a host does.
+// PluginModule: loads a VST3 module the way a host does.
 //
+// Linux:
 //   load("<dir>/Name.vst3")  opens <dir>/Name.vst3/Contents/x86_64-linux/Name.so
 //                            with dlopen (RTLD_NOW | RTLD_LOCAL), calls
 //                            ModuleEntry (handle), then GetPluginFactory ().
 //   unload ()                releases the factory, calls ModuleExit (), dlclose.
+// Windows:
+//   load("<dir>/Name.vst3")  opens <dir>/Name.vst3/Contents/x86_64-win/Name.vst3
+//                            with LoadLibraryW, calls InitDll (), then
+//                            GetPluginFactory ().
+//   unload ()                releases the factory, calls ExitDll (), FreeLibrary.
 //
 // Every failure leaves the module unloaded and puts a clear text in error ().
 // The module holds one reference to the factory while loaded; objects created
@@ -27,8 +33,17 @@ namespace TestHost {
 class PluginModule
 {
 public:
-	using ModuleEntryFunc = bool (*) (void*);
-	using ModuleExitFunc = bool (*) ();
+#if defined(_WIN32)
+	using ModuleEntryFunc = bool (*) (); // InitDll
+	using ModuleExitFunc = bool (*) ();  // ExitDll
+	static constexpr const char* kEntryName = "InitDll";
+	static constexpr const char* kExitName = "ExitDll";
+#else
+	using ModuleEntryFunc = bool (*) (void*); // ModuleEntry
+	using ModuleExitFunc = bool (*) ();       // ModuleExit
+	static constexpr const char* kEntryName = "ModuleEntry";
+	static constexpr const char* kExitName = "ModuleExit";
+#endif
 	using GetFactoryFunc = Steinberg::IPluginFactory* (PLUGIN_API*) ();
 
 	PluginModule () = default;
@@ -36,8 +51,9 @@ public:
 	PluginModule (const PluginModule&) = delete;
 	PluginModule& operator= (const PluginModule&) = delete;
 
-	/** The binary inside a bundle folder: "<bundle>/Contents/x86_64-linux/<stem>.so",
-	    stem being the bundle folder's name without ".vst3". */
+	/** The binary inside a bundle folder: "<bundle>/Contents/x86_64-linux/<stem>.so"
+	    (Windows: "<bundle>/Contents/x86_64-win/<stem>.vst3"), stem being the bundle
+	    folder's name without ".vst3". */
 	static std::string binaryPathOf (const std::string& bundlePath);
 
 	/** Opens the bundle folder and runs the host's start sequence. Answers false, with
@@ -61,7 +77,8 @@ public:
 	template <typename I>
 	Steinberg::IPtr<I> factoryAs () const;
 
-	/** dlsym on the loaded library; null when absent or not loaded. */
+	/** dlsym (Windows: GetProcAddress) on the loaded library; null when absent or
+	    not loaded. */
 	void* symbol (const char* name) const;
 	void* nativeHandle () const { return handle; }
 	/** The three entry points, null when not loaded. For tests of the entry protocol

@@ -48,7 +48,7 @@ public:
 	/** Appends a rotation by angle degrees (clockwise in screen coordinates). */
 	CGraphicsTransform& rotate (double angle)
 	{
-		const double rad = angle * M_PI / 180.;
+		const double rad = angle * (3.14159265358979323846 / 180.);
 		const double c = std::cos (rad);
 		const double s = std::sin (rad);
 		*this = CGraphicsTransform (c, -s, s, c, 0., 0.) * *this;

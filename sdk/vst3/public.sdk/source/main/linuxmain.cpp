@@ -7,6 +7,7 @@
 
 #include "pluginterfaces/base/fplatform.h"
 
+
 /** The handle the host passed to ModuleEntry; null while the module is not entered. */
 void* moduleHandle = nullptr;
 

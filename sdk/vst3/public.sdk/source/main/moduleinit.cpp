@@ -66,6 +66,34 @@ ModuleTerminator::ModuleTerminator (ModuleInitFunction&& func, ModuleInitPriorit
 }
 
 //------------------------------------------------------------------------
+std::string resourceFolderOfBinary (const std::string& binaryPath)
+{
+#if defined(_WIN32)
+	const char* const separators = "/\\";
+#else
+	const char* const separators = "/";
+#endif
+	// <bundle>/Contents/<architecture>/<binary>: two folders up is Contents.
+	const auto binarySep = binaryPath.find_last_of (separators);
+	if (binarySep == std::string::npos || binarySep == 0)
+		return {};
+	const auto archSep = binaryPath.find_last_of (separators, binarySep - 1);
+	if (archSep == std::string::npos || archSep == 0 || archSep + 1 == binarySep)
+		return {};
+	const auto contentsSep = binaryPath.find_last_of (separators, archSep - 1);
+	const std::string::size_type contentsStart = contentsSep == std::string::npos ? 0 : contentsSep + 1;
+	if (binaryPath.compare (contentsStart, archSep - contentsStart, "Contents") != 0)
+		return {};
+	return binaryPath.substr (0, archSep + 1) + "Resources";
+}
+
+//------------------------------------------------------------------------
+std::string getModuleResourcePath ()
+{
+	return resourceFolderOfBinary (getModuleBinaryPath ());
+}
+
+//------------------------------------------------------------------------
 } // namespace Steinberg
 
 //------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <limits>
+#include <string>
 
 namespace Steinberg {
 
@@ -44,6 +45,20 @@ struct ModuleTerminator
 /** The handle the host gave the module's entry point (on Linux the dlopen
     handle); null while the module is not entered. */
 PlatformModuleHandle getPlatformModuleHandle ();
+
+//------------------------------------------------------------------------
+/** Full path (UTF-8) of the module's own binary, found from the binary's
+    location in memory; empty when it cannot be found. */
+std::string getModuleBinaryPath ();
+
+/** The bundle's resource folder of a module binary at binaryPath: for
+    "<bundle>/Contents/<architecture>/<binary>" it answers
+    "<bundle>/Contents/Resources" (with the path's own separator, '/' or,
+    on Windows, '\\'); empty when the binary does not sit in a bundle. */
+std::string resourceFolderOfBinary (const std::string& binaryPath);
+
+/** The module's resource folder: resourceFolderOfBinary (getModuleBinaryPath ()). */
+std::string getModuleResourcePath ();
 
 //------------------------------------------------------------------------
 } // namespace Steinberg

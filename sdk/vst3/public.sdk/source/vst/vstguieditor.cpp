@@ -12,7 +12,6 @@
 #include "vstgui/lib/cbitmap.h"
 
 #include <cstring>
-#include <dlfcn.h>
 #include <map>
 #include <string>
 
@@ -144,26 +143,6 @@ private:
 UpdateHandler* moduleUpdateHandler = nullptr;
 
 //------------------------------------------------------------------------
-/** The bundle's resource folder: the module lies in <bundle>/Contents/<arch>/, the
-    resources in <bundle>/Contents/Resources/. Empty when the path is unknown. */
-std::string findResourceFolder ()
-{
-	Dl_info info {};
-	if (dladdr (reinterpret_cast<void*> (&findResourceFolder), &info) == 0 || !info.dli_fname)
-		return {};
-	std::string path (info.dli_fname);
-	auto slash = path.rfind ('/');
-	if (slash == std::string::npos)
-		return {};
-	path.erase (slash); // <bundle>/Contents/<arch>
-	slash = path.rfind ('/');
-	if (slash == std::string::npos)
-		return {};
-	path.erase (slash); // <bundle>/Contents
-	return path + "/Resources";
-}
-
-//------------------------------------------------------------------------
 ModuleInitializer initVSTGUI ([] () { initVSTGUIModule (); });
 ModuleTerminator exitVSTGUI ([] () { exitVSTGUIModule (); });
 
@@ -175,7 +154,7 @@ void initVSTGUIModule ()
 {
 	if (VSTGUI::CBitmap::getResourceBasePath ().empty ())
 	{
-		auto folder = findResourceFolder ();
+		auto folder = getModuleResourcePath ();
 		if (!folder.empty ())
 			VSTGUI::CBitmap::setResourceBasePath (folder);
 	}
