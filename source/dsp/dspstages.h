@@ -4,11 +4,13 @@
 // Everything here is single precision and written so that each expression
 // is evaluated in one fixed order: the output must be bit-exact from build
 // to build (the project builds with -ffp-contract=off and no fast-math).
-// The library functions are the single-precision std::tanh, std::log10,
-// std::exp and std::sqrt overloads for float.
+// The transcendental functions are the chain's own exactTanh, exactLog10
+// and exactExp (exactmath.h), the same bits with every C library and CPU;
+// the square root is std::sqrt, which IEEE 754 rounds exactly everywhere.
 //------------------------------------------------------------------------
 #pragma once
 
+#include "dsp/exactmath.h"
 #include "params.h"
 
 #include <cmath>
@@ -88,7 +90,7 @@ inline float nextNoise (std::uint32_t& state)
 /** limit * tanh (x / limit) */
 inline float softClip (float x, float limit)
 {
-	return limit * std::tanh (x / limit);
+	return limit * exactTanh (x / limit);
 }
 
 /** One-pole low-pass step with gain G; returns the low-pass output. */
@@ -255,7 +257,7 @@ struct ColorStage
 		const bool positive = x > 0.f;
 		const float u = positive ? p * x : x;
 		s.q = positive ? p : 1.0f;
-		s.first = std::tanh (u / s.a1);
+		s.first = exactTanh (u / s.a1);
 		return s;
 	}
 
@@ -274,7 +276,7 @@ struct ColorStage
 			envelope = flush (env - releaseCoef * env);
 			return x + nextNoise (noise) * kNoiseLevel;
 		}
-		const float shaped = s.a2 * std::tanh (((s.first * s.a1) / s.q) / s.a2);
+		const float shaped = s.a2 * exactTanh (((s.first * s.a1) / s.q) / s.a2);
 		// 7. High-pass the added harmonics.
 		const float h = shaped - x;
 		const float hp = h - onePoleStep (h, highPassCoef, highPassState);
@@ -363,7 +365,7 @@ struct ShaveStage
 		const float det = bandL < bandR ? bandR : bandL;
 
 		// 2. Wanted reduction from the level over the threshold.
-		const float c = det > 1e-7f ? knee (20.0f * std::log10 (det) - thresholdDb) : 0.f;
+		const float c = det > 1e-7f ? knee (20.0f * exactLog10 (det) - thresholdDb) : 0.f;
 
 		// 3. Fast and slow envelopes share the attack.
 		const float fast = fastEnvelope;
@@ -389,7 +391,7 @@ struct ShaveStage
 		// anyway, so the tanh is skipped.
 		float gr = 0.f;
 		if (mix > 0.0001f && on != 0.f)
-			gr = kMaxGainReductionDb * std::tanh (mix / kMaxGainReductionDb);
+			gr = kMaxGainReductionDb * exactTanh (mix / kMaxGainReductionDb);
 		gr = gr * on;
 		gainReductionDb = gr;
 
@@ -398,7 +400,7 @@ struct ShaveStage
 		reduction.db = gr;
 		if (gr > 0.f)
 		{
-			const float d = std::exp (-gr * kDbToLog);
+			const float d = exactExp (-gr * kDbToLog);
 			reduction.r = std::sqrt (d);
 			reduction.m1 = d - 1.0f;
 			reduction.m2 = (1.0f - d) * 0.03f;
