@@ -620,22 +620,40 @@ inline __m128i splatInt (std::uint32_t v)
 	return _mm_set1_epi32 (static_cast<int> (v));
 }
 
+/** The k = 0 end of expm1Single on four lanes (|x| <= 0.5 ln2), with its
+    |x| < 2^-25 shortcut. */
+inline __m128 expm1Primary (__m128 x, __m128i hx)
+{
+	const __m128 hfx = _mm_mul_ps (splat (0.5f), x);
+	const __m128 hxs = _mm_mul_ps (x, hfx);
+	__m128 poly = _mm_add_ps (splat (kQ4), _mm_mul_ps (hxs, splat (kQ5)));
+	poly = _mm_add_ps (splat (kQ3), _mm_mul_ps (hxs, poly));
+	poly = _mm_add_ps (splat (kQ2), _mm_mul_ps (hxs, poly));
+	poly = _mm_add_ps (splat (kQ1), _mm_mul_ps (hxs, poly));
+	const __m128 r1 = _mm_add_ps (splat (1.0f), _mm_mul_ps (hxs, poly));
+	const __m128 t = _mm_sub_ps (splat (3.0f), _mm_mul_ps (r1, hfx));
+	const __m128 e =
+	    _mm_mul_ps (hxs, _mm_div_ps (_mm_sub_ps (r1, t), _mm_sub_ps (splat (6.0f), _mm_mul_ps (x, t))));
+	const __m128 result = _mm_sub_ps (x, _mm_sub_ps (_mm_mul_ps (x, e), hxs));
+	return select (asFloat (_mm_cmplt_epi32 (hx, splatInt (kExpm1Tiny))), x, result);
+}
+
 /** expm1Single on four lanes, for the arguments that tanh gives it: 2|x|
-    with 1 <= |x| < 22 (`positive`) and -2|x| with 2^-55 <= |x| < 1. Lanes
-    outside those ranges give unused values. */
+    with 1 <= |x| < 22 (`positive`: k >= 3, reduced by the general rule)
+    and -2|x| with 2^-55 <= |x| < 1 (k from 0 down to -3). Lanes outside
+    those ranges give unused values. */
 inline __m128 expm1ForTanh (__m128 x, __m128 positive)
 {
 	const __m128i hx = _mm_and_si128 (asInt (x), splatInt (kAbsMask));
 
-	// Argument reduction; the three ranges' k, hi and lo, chosen per lane.
+	// Argument reduction: k, hi and lo of the three ranges, chosen per lane.
 	const __m128i reduced = _mm_cmpgt_epi32 (hx, splatInt (kHalfLn2));
 	const __m128i nearLn2 = _mm_and_si128 (reduced, _mm_cmplt_epi32 (hx, splatInt (kThreeHalvesLn2)));
 	const __m128i farther = _mm_andnot_si128 (nearLn2, reduced);
 
-	// |x| in (0.5 ln2, 1.5 ln2): k = +-1.
-	const __m128 hiNear = select (positive, _mm_sub_ps (x, splat (kLn2Hi)), _mm_add_ps (x, splat (kLn2Hi)));
-	const __m128 loNear = select (positive, splat (kLn2Lo), splat (-kLn2Lo));
-	const __m128i kNear = selectInt (asInt (positive), splatInt (1), splatInt (0xffffffffu));
+	// -1.5 ln2 < x < -0.5 ln2 (x > 0 is never this near): k = -1.
+	const __m128 hiNear = _mm_add_ps (x, splat (kLn2Hi));
+	const __m128 loNear = splat (-kLn2Lo);
 
 	// |x| >= 1.5 ln2: k = (int) (x / ln2 +- 0.5).
 	const __m128 half = select (positive, splat (0.5f), splat (-0.5f));
@@ -645,8 +663,8 @@ inline __m128 expm1ForTanh (__m128 x, __m128 positive)
 	const __m128 loFar = _mm_mul_ps (tFar, splat (kLn2Lo));
 
 	const __m128 hi = select (asFloat (farther), hiFar, select (asFloat (nearLn2), hiNear, x));
-	const __m128 lo = select (asFloat (farther), loFar, select (asFloat (nearLn2), loNear, _mm_setzero_ps ()));
-	const __m128i k = _mm_and_si128 (reduced, selectInt (farther, kFar, kNear));
+	const __m128 lo = select (asFloat (farther), loFar, _mm_and_ps (asFloat (nearLn2), loNear));
+	const __m128i k = _mm_or_si128 (_mm_and_si128 (farther, kFar), nearLn2); // nearLn2 lanes: -1
 	const __m128 xr = _mm_sub_ps (hi, lo);
 	const __m128 c = _mm_sub_ps (_mm_sub_ps (hi, xr), lo);
 
@@ -669,11 +687,6 @@ inline __m128 expm1ForTanh (__m128 x, __m128 positive)
 	// k = -1.
 	const __m128 resultMinusOne =
 	    _mm_sub_ps (_mm_mul_ps (splat (0.5f), _mm_sub_ps (xr, e2)), splat (0.5f));
-	// k = 1.
-	const __m128 resultOne =
-	    select (_mm_cmplt_ps (xr, splat (-0.25f)),
-	            _mm_mul_ps (splat (-2.0f), _mm_sub_ps (e2, _mm_add_ps (xr, splat (0.5f)))),
-	            _mm_add_ps (splat (1.0f), _mm_mul_ps (splat (2.0f), _mm_sub_ps (xr, e2))));
 
 	const __m128i kExponent = _mm_slli_epi32 (k, 23);
 	const __m128 twoToMinusK = asFloat (_mm_slli_epi32 (_mm_sub_epi32 (splatInt (0x7f), k), 23));
@@ -688,18 +701,14 @@ inline __m128 expm1ForTanh (__m128 x, __m128 positive)
 	const __m128 yHigh = _mm_add_ps (_mm_sub_ps (xr, _mm_add_ps (e2, twoToMinusK)), splat (1.0f));
 	const __m128 resultHigh = asFloat (_mm_add_epi32 (asInt (yHigh), kExponent));
 
-	const __m128i isZero = _mm_cmpeq_epi32 (k, _mm_setzero_si128 ());
-	const __m128i isMinusOne = _mm_cmpeq_epi32 (k, splatInt (0xffffffffu));
-	const __m128i isOne = _mm_cmpeq_epi32 (k, splatInt (1));
 	const __m128i isOuter = _mm_or_si128 (_mm_cmplt_epi32 (k, _mm_set1_epi32 (-1)),
 	                                      _mm_cmpgt_epi32 (k, splatInt (56)));
 	const __m128i isLow = _mm_cmplt_epi32 (k, splatInt (23));
 
 	__m128 result = select (asFloat (isLow), resultLow, resultHigh);
 	result = select (asFloat (isOuter), resultOuter, result);
-	result = select (asFloat (isOne), resultOne, result);
-	result = select (asFloat (isMinusOne), resultMinusOne, result);
-	result = select (asFloat (isZero), resultZero, result);
+	result = select (asFloat (nearLn2), resultMinusOne, result);
+	result = select (asFloat (reduced), result, resultZero);
 	// |x| < 2^-25: x itself.
 	return select (asFloat (_mm_cmplt_epi32 (hx, splatInt (kExpm1Tiny))), x, result);
 }
@@ -712,14 +721,26 @@ __m128 exactTanh4 (__m128 x)
 	const __m128i ix = _mm_and_si128 (jx, splatInt (kAbsMask));
 	const __m128i sign = _mm_and_si128 (jx, splatInt (kSignBit));
 	const __m128 ax = asFloat (ix);
+	const __m128 signBit = asFloat (splatInt (kSignBit));
+
+	// |x| <= 0.25 ln2 in every lane (the usual case in the chain): only the
+	// k = 0 end of expm1 (-2|x|), whose bits are the same as those of the
+	// full path below; no NaN and no infinity can be among these lanes.
+	if (_mm_movemask_ps (asFloat (_mm_cmpgt_epi32 (ix, splatInt (kHalfLn2 - (1u << 23))))) == 0)
+	{
+		const __m128 a = _mm_mul_ps (splat (-2.0f), ax);
+		const __m128 t = expm1Primary (a, _mm_and_si128 (asInt (a), splatInt (kAbsMask)));
+		__m128 z = _mm_div_ps (_mm_xor_ps (t, signBit), _mm_add_ps (t, splat (2.0f)));
+		z = asFloat (_mm_xor_si128 (asInt (z), sign));
+		return select (asFloat (_mm_cmplt_epi32 (ix, splatInt (0x24000000u))), x, z);
+	}
 
 	// |x| >= 1: t = expm1 (2|x|), z = 1 - 2 / (t + 2);
 	// else:     t = expm1 (-2|x|), z = -t / (t + 2). One division for both.
 	const __m128 large = asFloat (_mm_cmpgt_epi32 (ix, splatInt (0x3f7fffffu)));
 	const __m128 t = expm1ForTanh (_mm_mul_ps (select (large, splat (2.0f), splat (-2.0f)), ax), large);
 	const __m128 quotient =
-	    _mm_div_ps (select (large, splat (2.0f), _mm_xor_ps (t, asFloat (splatInt (kSignBit)))),
-	                _mm_add_ps (t, splat (2.0f)));
+	    _mm_div_ps (select (large, splat (2.0f), _mm_xor_ps (t, signBit)), _mm_add_ps (t, splat (2.0f)));
 	__m128 z = select (large, _mm_sub_ps (splat (1.0f), quotient), quotient);
 	// |x| >= 22 (infinity too): 1.
 	z = select (asFloat (_mm_cmpgt_epi32 (ix, splatInt (0x41afffffu))), splat (1.0f), z);

@@ -85,6 +85,17 @@ TEST_P (ExactMathExhaustive, AllInputsMatchTheReferenceLibrary)
 				for (std::uint32_t i = 0; i < kBatch; ++i)
 					if (bitsOf (other[i]) != bitsOf (ours[i]))
 						lanes.add (first + i, ours[i], other[i]);
+				// Once more with the lanes of each vector far apart (top two
+				// bits flipped by lane), so that every vector mixes ranges
+				// and every lane mask is tried.
+				float mixed[kBatch], scalar[kBatch];
+				for (std::uint32_t i = 0; i < kBatch; ++i)
+					mixed[i] = floatOf (bitsOf (in[i]) ^ ((i & 3u) << 30));
+				function.ours[0] (mixed, scalar, kBatch);
+				function.ours[1] (mixed, other, kBatch);
+				for (std::uint32_t i = 0; i < kBatch; ++i)
+					if (bitsOf (other[i]) != bitsOf (scalar[i]))
+						lanes.add (bitsOf (mixed[i]), scalar[i], other[i]);
 			}
 			if (compareLive)
 			{
