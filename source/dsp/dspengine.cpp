@@ -341,22 +341,26 @@ void DspEngine::process (const ChannelPair& input, const ChannelPair& output, in
 }
 
 //------------------------------------------------------------------------
-// The block is processed in chunks, and each chunk as an assembly line.
-// The stages' library calls sit on long dependency chains: a tanh waits for
-// the filter or envelope state of the sample before, or for another call of
-// the same sample. Run one stage after the other, the processor spends much
-// of its time on those waits. So the chain is cut into short steps, split
-// between such calls, and in pass j of a chunk step s works on sample
-// j - s: the input stage on sample j, the high-pass's first section on
-// sample j - 1, and so on down to the output stage. The steps of one pass
-// are independent of each other, so the processor overlaps their chains.
+// The block is processed in chunks of up to 64 frames. The stages without
+// feedback from one frame to the next run over the whole chunk at once: the
+// input stage before the chunk's chain, the output stage's soft clip after
+// it, each with the tanh of all its values in four-lane calls.
 //
-// Every sample still gets exactly the arithmetic of a sample-by-sample loop:
-// a step reads its own states and the output of the step before it for the
-// same sample, which the pass before wrote. A pass runs its steps from the
-// end of the chain back to its start, so that where two steps share a state
-// (Color's two halves share the envelope), the later step of sample i - 1
-// runs before the earlier step of sample i.
+// The recursive stages in between run as an assembly line: the chain is cut
+// into steps, each ending at a tanh (or the Shave detector's log10), and in
+// pass j step s works on frame j - s: the high-pass's first section on
+// frame j, its second section on frame j - 1, and so on down to the output
+// step. The steps of one pass are independent of each other, so their tanh
+// calls go together, both channels and several steps in one four-lane call:
+//   A: Color's second saturation (left, right) and the Shave reduction;
+//   B: the low shelf (left, right) and the high shelf (left, right);
+//   C: Color's first saturation (left, right) and the high-pass's first
+//      section (left, right);
+//   D: the high-pass's second section, band and low (left, right).
+// A is finished before C's arguments are formed: Color's second saturation
+// of frame i - 1 updates the envelope that its first saturation of frame i
+// reads. Every frame still gets exactly the arithmetic of a frame-by-frame
+// loop, and every lane of a four-lane tanh gives exactTanh's bits.
 //------------------------------------------------------------------------
 namespace {
 
@@ -383,24 +387,23 @@ enum ControlIndex : int
 };
 static_assert (kNumControls == DspEngine::kNumSmoothedValues, "one index per smoothed value, same order");
 
-/** The steps of the chain in order; step s works on sample j - s in pass j. */
+/** The steps of the assembly line; step s works on frame j - s in pass j. */
 enum Step : int
 {
-	kStepInput = 0,
-	kStepHighPassFirst,
+	kStepHighPassFirst = 0,
 	kStepHighPassSecond,
-	kStepColorShape,
-	kStepColorFinish,
+	kStepColorFirst,
+	kStepColorSecond,
 	kStepLowShelf,
 	kStepHighShelf,
 	kStepShaveDetect,
 	kStepShaveReduce,
 	kStepShaveCut,
-	kStepOutput,
+	kStepOutput, // Widen, hiss and output gain, up to the output clip
 	kNumSteps
 };
 
-/** The control values of one chunk: per sample while gliding, else the
+/** The control values of one chunk: per frame while gliding, else the
     settled values. */
 template <bool Gliding>
 struct ChunkControls
@@ -417,18 +420,6 @@ struct ChunkControls
 	}
 };
 
-/** What tells the low shelf from the high shelf: its controls, its
-    tolerance entry and the one-pole gains while the controls are settled. */
-struct ShelfSetting
-{
-	int coefControl;
-	int gainControl;
-	int toleranceEntry; // left; right is 8 further
-	bool highShelf;
-	float limit[2];
-	float settledGain[2]; // one-pole gains, when no control value moves
-};
-
 /** Per-block constants: the tolerances in single precision and the limits
     made of them. */
 struct BlockConstants
@@ -436,15 +427,23 @@ struct BlockConstants
 	float tol[DspEngine::kNumTolerances];
 	float inLimit[2];
 	float hpLimit[2];
+	float lowShelfLimit[2];
+	float highShelfLimit[2];
 	float outLimit[2];
-	ShelfSetting lowShelf;
-	ShelfSetting highShelf;
 };
 
 struct BlockMeters
 {
 	float peakInL = 0.f, peakInR = 0.f, peakOutL = 0.f, peakOutR = 0.f;
 	float maxReduction = 0.f;
+};
+
+/** Four tanh arguments in, their tanh out. */
+struct alignas (16) Lanes
+{
+	float v[4] = {};
+
+	void tanh () { _mm_store_ps (v, exactTanh4 (_mm_load_ps (v))); }
 };
 
 } // namespace
@@ -457,15 +456,13 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 	BlockConstants c;
 	for (int k = 0; k < kNumTolerances; ++k)
 		c.tol[k] = static_cast<float> (tolerances[k]);
-	c.lowShelf = {kCtlLfCoef, kCtlLfGain, 3, false, {}, {}};
-	c.highShelf = {kCtlHfCoef, kCtlHfGain, 4, true, {}, {}};
 	for (int ch = 0; ch < 2; ++ch)
 	{
 		const float* const tol = c.tol + 8 * ch;
 		c.inLimit[ch] = kClipFactor * tol[0];
 		c.hpLimit[ch] = kHighPassSaturation * tol[1];
-		c.lowShelf.limit[ch] = kShelfSaturation * tol[3];
-		c.highShelf.limit[ch] = kShelfSaturation * tol[4];
+		c.lowShelfLimit[ch] = kShelfSaturation * tol[3];
+		c.highShelfLimit[ch] = kShelfSaturation * tol[4];
 		c.outLimit[ch] = kClipFactor * tol[7];
 	}
 
@@ -479,150 +476,268 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 
 	const ShaveStage::Coefficients shave = shaveStage.coefficients ();
 	HighPassStage::Coefficients settledHighPass[2] = {};
+	float settledLowShelf[2] = {}, settledHighShelf[2] = {};
 	if constexpr (!Gliding)
 	{
 		for (int ch = 0; ch < 2; ++ch)
 		{
 			const float* const tol = c.tol + 8 * ch;
 			settledHighPass[ch] = HighPassStage::coefficients (ctl.settled[kCtlHpfCoef] * tol[1]);
-			for (ShelfSetting* shelf : {&c.lowShelf, &c.highShelf})
-				shelf->settledGain[ch] = onePoleGain (ctl.settled[shelf->coefControl] * tol[shelf->toleranceEntry]);
+			settledLowShelf[ch] = onePoleGain (ctl.settled[kCtlLfCoef] * tol[3]);
+			settledHighShelf[ch] = onePoleGain (ctl.settled[kCtlHfCoef] * tol[4]);
 		}
 	}
+	// Color and the Shave reduction use no tanh while they are settled off.
+	const bool colorMayWork = Gliding || ctl.settled[kCtlColorAmount] > 0.f;
+	const bool shaveMayWork = Gliding || ctl.settled[kCtlShaveOn] != 0.f;
 
-	// 3. The steps, each on both channels of sample i of the chunk. The
-	// signal passes from step to step in place in `left` and `right`; a
-	// stage cut into several steps hands its inner values on in the arrays
-	// after them.
+	// 3. Per chunk: the signal passes from step to step in place in `left`
+	// and `right`; a stage cut into several steps hands its inner values on
+	// in the arrays after them.
 	int32 start = 0;
+	int count = 0;
 	float left[kChunk], right[kChunk];
+	float clip[2 * kChunk];         // soft-clip arguments, then their tanh: left, then right
 	float highPassIn[2][kChunk];    // high-pass inputs, with crosstalk
 	float highPassFirst[2][kChunk]; // outputs of its first section
 	ColorStage::Shaping shaping[2][kChunk];
+	float colorFirstTanh[2][kChunk];
 	float shaveIn[2][kChunk]; // Shave inputs, with crosstalk
 	float shaveMix[kChunk];   // envelope mix
 	ShaveStage::Reduction reduction[kChunk];
 
-	// Input gain, soft clip and noise.
-	const auto inputStep = [&] (int i) {
-		const float inL = input.left[start + i];
-		const float inR = input.right[start + i];
-		const float cut = ctl (kCtlInGainCut, i);
-		const float boost = ctl (kCtlInGainBoost, i);
-		float a = ((inL + kCrosstalk * inR) * cut) * boost;
-		float b = ((inR + kCrosstalk * inL) * cut) * boost;
-		a = softClip (a, c.inLimit[0]);
-		b = softClip (b, c.inLimit[1]);
-		const float noiseGain = 0.5f + boost;
-		a = a + (nextNoise (inputNoise[0]) * kNoiseLevel) * noiseGain;
-		b = b + (nextNoise (inputNoise[1]) * kNoiseLevel) * noiseGain;
-		meters.peakInL = std::max (meters.peakInL, std::fabs (a));
-		meters.peakInR = std::max (meters.peakInR, std::fabs (b));
-		left[i] = a;
-		right[i] = b;
-	};
-
-	// High-pass: the first-order section, then the state-variable section.
-	const auto highPassFirstStep = [&] (int i) {
-		const float xL = left[i] + kCrosstalk * right[i];
-		const float xR = right[i] + kCrosstalk * left[i];
-		float gL = settledHighPass[0].gain, gR = settledHighPass[1].gain;
-		if constexpr (Gliding)
+	// Input gain and soft clip of the whole chunk, then the noise.
+	const auto inputStage = [&] () {
+		for (int i = 0; i < count; ++i)
 		{
-			gL = onePoleGain (ctl (kCtlHpfCoef, i) * c.tol[1]);
-			gR = onePoleGain (ctl (kCtlHpfCoef, i) * c.tol[9]);
+			const float inL = input.left[start + i];
+			const float inR = input.right[start + i];
+			const float cut = ctl (kCtlInGainCut, i);
+			const float boost = ctl (kCtlInGainBoost, i);
+			const float a = ((inL + kCrosstalk * inR) * cut) * boost;
+			const float b = ((inR + kCrosstalk * inL) * cut) * boost;
+			clip[i] = a / c.inLimit[0];
+			clip[count + i] = b / c.inLimit[1];
 		}
-		highPassIn[0][i] = xL;
-		highPassIn[1][i] = xR;
-		highPassFirst[0][i] = highPassStages[0].firstOrder (xL, gL, c.hpLimit[0]);
-		highPassFirst[1][i] = highPassStages[1].firstOrder (xR, gR, c.hpLimit[1]);
-	};
-	const auto highPassSecondStep = [&] (int i) {
-		SvfCoefficients kL = settledHighPass[0].svf, kR = settledHighPass[1].svf;
-		if constexpr (Gliding)
+		exactTanhArray (clip, clip, 2 * count);
+		for (int i = 0; i < count; ++i)
 		{
-			kL = SvfCoefficients::of (ctl (kCtlHpfCoef, i) * c.tol[1]);
-			kR = SvfCoefficients::of (ctl (kCtlHpfCoef, i) * c.tol[9]);
+			const float noiseGain = 0.5f + ctl (kCtlInGainBoost, i);
+			const float a = c.inLimit[0] * clip[i] + (nextNoise (inputNoise[0]) * kNoiseLevel) * noiseGain;
+			const float b = c.inLimit[1] * clip[count + i] + (nextNoise (inputNoise[1]) * kNoiseLevel) * noiseGain;
+			meters.peakInL = std::max (meters.peakInL, std::fabs (a));
+			meters.peakInR = std::max (meters.peakInR, std::fabs (b));
+			left[i] = a;
+			right[i] = b;
 		}
-		const float on = ctl (kCtlHpfOn, i);
-		left[i] = highPassStages[0].secondOrder (highPassIn[0][i], highPassFirst[0][i], kL, on, c.hpLimit[0]);
-		right[i] = highPassStages[1].secondOrder (highPassIn[1][i], highPassFirst[1][i], kR, on, c.hpLimit[1]);
 	};
 
-	// Color: up to the shaper's first saturation, then the rest.
-	const auto colorShapeStep = [&] (int i) {
-		const float amount = ctl (kCtlColorAmount, i);
-		const float l = left[i], r = right[i];
-		shaping[0][i] = colorStages[0].shape (l + kCrosstalk * r, amount, c.tol[2]);
-		shaping[1][i] = colorStages[1].shape (r + kCrosstalk * l, amount, c.tol[10]);
-	};
-	const auto colorFinishStep = [&] (int i) {
-		const float amount = ctl (kCtlColorAmount, i);
-		const float makeup = ctl (kCtlColorGain, i);
-		left[i] = colorStages[0].finish (shaping[0][i], amount, makeup);
-		right[i] = colorStages[1].finish (shaping[1][i], amount, makeup);
-	};
-
-	// The low shelf and the high shelf.
-	const auto shelfStep = [&] (ShelfStage (&stages)[2], const ShelfSetting& s, int i) {
-		float gL = s.settledGain[0], gR = s.settledGain[1];
-		if constexpr (Gliding)
+	// Output soft clip of the whole chunk (its arguments come from the
+	// output step), then the noise.
+	const auto outputStage = [&] () {
+		exactTanhArray (clip, clip, 2 * count);
+		for (int i = 0; i < count; ++i)
 		{
-			gL = onePoleGain (ctl (s.coefControl, i) * c.tol[s.toleranceEntry]);
-			gR = onePoleGain (ctl (s.coefControl, i) * c.tol[s.toleranceEntry + 8]);
+			const float noiseGain = 0.5f + ctl (kCtlOutGainBoost, i);
+			const float oL = c.outLimit[0] * clip[i] + (nextNoise (outputNoise[0]) * kNoiseLevel) * noiseGain;
+			const float oR = c.outLimit[1] * clip[count + i] + (nextNoise (outputNoise[1]) * kNoiseLevel) * noiseGain;
+			output.left[start + i] = oL;
+			output.right[start + i] = oR;
+			meters.peakOutL = std::max (meters.peakOutL, std::fabs (oL));
+			meters.peakOutR = std::max (meters.peakOutR, std::fabs (oR));
 		}
-		const float gain = ctl (s.gainControl, i);
-		const float l = left[i], r = right[i];
-		left[i] = stages[0].process (l, r, gL, gain, s.limit[0], s.highShelf);
-		right[i] = stages[1].process (r, l, gR, gain, s.limit[1], s.highShelf);
-	};
-	const auto lowShelfStep = [&] (int i) { shelfStep (lowShelves, c.lowShelf, i); };
-	const auto highShelfStep = [&] (int i) { shelfStep (highShelves, c.highShelf, i); };
-
-	// Shave: detectors and envelopes, the reduction, the cut.
-	const auto shaveDetectStep = [&] (int i) {
-		const float xL = left[i] + kCrosstalk * right[i];
-		const float xR = right[i] + kCrosstalk * left[i];
-		shaveIn[0][i] = xL;
-		shaveIn[1][i] = xR;
-		shaveMix[i] = shaveStage.detect (xL, xR, shave, ctl (kCtlShaveThresholdDb, i));
-	};
-	const auto shaveReduceStep = [&] (int i) {
-		reduction[i] = shaveStage.reduce (shaveMix[i], ctl (kCtlShaveOn, i));
-		meters.maxReduction = std::max (meters.maxReduction, reduction[i].db);
-	};
-	const auto shaveCutStep = [&] (int i) {
-		left[i] = shaveStage.cut (0, shaveIn[0][i], reduction[i], shave);
-		right[i] = shaveStage.cut (1, shaveIn[1][i], reduction[i], shave);
 	};
 
-	// Widen, hiss, then output gain, soft clip and noise.
-	const auto outputStep = [&] (int i) {
-		float l, r;
-		widenStage.process (left[i], right[i], ctl (kCtlWidth, i), l, r);
-		hissSource.process (l, r);
-		const float cut = ctl (kCtlOutGainCut, i);
-		const float boost = ctl (kCtlOutGainBoost, i);
-		float oL = ((l + kCrosstalk * r) * cut) * boost;
-		float oR = ((r + kCrosstalk * l) * cut) * boost;
-		oL = softClip (oL, c.outLimit[0]);
-		oR = softClip (oR, c.outLimit[1]);
-		const float noiseGain = 0.5f + boost;
-		oL = oL + (nextNoise (outputNoise[0]) * kNoiseLevel) * noiseGain;
-		oR = oR + (nextNoise (outputNoise[1]) * kNoiseLevel) * noiseGain;
-		output.left[start + i] = oL;
-		output.right[start + i] = oR;
-		meters.peakOutL = std::max (meters.peakOutL, std::fabs (oL));
-		meters.peakOutR = std::max (meters.peakOutR, std::fabs (oR));
+	// One pass of the assembly line: step s on frame j - s. The passes that
+	// fill and drain the line skip the steps whose frame lies outside the
+	// chunk (their lanes carry unused arguments).
+	const auto pass = [&] (int j, auto allSteps) {
+		const auto active = [&] (int step) {
+			const int i = j - step;
+			return allSteps || (i >= 0 && i < count);
+		};
+
+		// Widen, hiss and output gain, up to the output clip's argument.
+		if (active (kStepOutput))
+		{
+			const int i = j - kStepOutput;
+			float l, r;
+			widenStage.process (left[i], right[i], ctl (kCtlWidth, i), l, r);
+			hissSource.process (l, r);
+			const float cut = ctl (kCtlOutGainCut, i);
+			const float boost = ctl (kCtlOutGainBoost, i);
+			clip[i] = (((l + kCrosstalk * r) * cut) * boost) / c.outLimit[0];
+			clip[count + i] = (((r + kCrosstalk * l) * cut) * boost) / c.outLimit[1];
+		}
+		// Shave: the cut, and the detectors with their envelopes.
+		if (active (kStepShaveCut))
+		{
+			const int i = j - kStepShaveCut;
+			left[i] = shaveStage.cut (0, shaveIn[0][i], reduction[i], shave);
+			right[i] = shaveStage.cut (1, shaveIn[1][i], reduction[i], shave);
+		}
+		if (active (kStepShaveDetect))
+		{
+			const int i = j - kStepShaveDetect;
+			const float xL = left[i] + kCrosstalk * right[i];
+			const float xR = right[i] + kCrosstalk * left[i];
+			shaveIn[0][i] = xL;
+			shaveIn[1][i] = xR;
+			shaveMix[i] = shaveStage.detect (xL, xR, shave, ctl (kCtlShaveThresholdDb, i));
+		}
+
+		// A: Color's second saturation and the Shave reduction.
+		Lanes a;
+		const int colorSecond = j - kStepColorSecond;
+		const int reduce = j - kStepShaveReduce;
+		const bool colorSecondWorks = colorMayWork && active (kStepColorSecond) && ctl (kCtlColorAmount, colorSecond) > 0.f;
+		const bool reduceActive = active (kStepShaveReduce);
+		const bool saturates = shaveMayWork && reduceActive && ShaveStage::reduces (shaveMix[reduce], ctl (kCtlShaveOn, reduce));
+		if (colorSecondWorks)
+		{
+			a.v[0] = ColorStage::reshape (shaping[0][colorSecond], colorFirstTanh[0][colorSecond]);
+			a.v[1] = ColorStage::reshape (shaping[1][colorSecond], colorFirstTanh[1][colorSecond]);
+		}
+		if (saturates)
+			a.v[2] = ShaveStage::reductionArgument (shaveMix[reduce]);
+		if (colorSecondWorks || saturates)
+			a.tanh ();
+
+		// B: the two shelves.
+		Lanes b;
+		const int lowShelf = j - kStepLowShelf;
+		const int highShelf = j - kStepHighShelf;
+		float lowIn[2] = {}, highIn[2] = {};
+		float lowG[2] = {settledLowShelf[0], settledLowShelf[1]};
+		float highG[2] = {settledHighShelf[0], settledHighShelf[1]};
+		if (active (kStepLowShelf))
+		{
+			const int i = lowShelf;
+			if constexpr (Gliding)
+			{
+				lowG[0] = onePoleGain (ctl (kCtlLfCoef, i) * c.tol[3]);
+				lowG[1] = onePoleGain (ctl (kCtlLfCoef, i) * c.tol[11]);
+			}
+			lowIn[0] = left[i] + kCrosstalk * right[i];
+			lowIn[1] = right[i] + kCrosstalk * left[i];
+			b.v[0] = lowShelves[0].argument (lowIn[0], lowG[0], c.lowShelfLimit[0]);
+			b.v[1] = lowShelves[1].argument (lowIn[1], lowG[1], c.lowShelfLimit[1]);
+		}
+		if (active (kStepHighShelf))
+		{
+			const int i = highShelf;
+			if constexpr (Gliding)
+			{
+				highG[0] = onePoleGain (ctl (kCtlHfCoef, i) * c.tol[4]);
+				highG[1] = onePoleGain (ctl (kCtlHfCoef, i) * c.tol[12]);
+			}
+			highIn[0] = left[i] + kCrosstalk * right[i];
+			highIn[1] = right[i] + kCrosstalk * left[i];
+			b.v[2] = highShelves[0].argument (highIn[0], highG[0], c.highShelfLimit[0]);
+			b.v[3] = highShelves[1].argument (highIn[1], highG[1], c.highShelfLimit[1]);
+		}
+		b.tanh ();
+
+		// D: the high-pass's second section.
+		Lanes d;
+		const int highPassSecond = j - kStepHighPassSecond;
+		SvfCoefficients svf[2] = {settledHighPass[0].svf, settledHighPass[1].svf};
+		if (active (kStepHighPassSecond))
+		{
+			const int i = highPassSecond;
+			if constexpr (Gliding)
+			{
+				svf[0] = SvfCoefficients::of (ctl (kCtlHpfCoef, i) * c.tol[1]);
+				svf[1] = SvfCoefficients::of (ctl (kCtlHpfCoef, i) * c.tol[9]);
+			}
+			highPassStages[0].secondOrderArguments (highPassFirst[0][i], svf[0], c.hpLimit[0], d.v[0], d.v[1]);
+			highPassStages[1].secondOrderArguments (highPassFirst[1][i], svf[1], c.hpLimit[1], d.v[2], d.v[3]);
+		}
+		d.tanh ();
+
+		// Finish A, B and D.
+		if (active (kStepColorSecond))
+		{
+			const int i = colorSecond;
+			const float amount = ctl (kCtlColorAmount, i);
+			const float makeup = ctl (kCtlColorGain, i);
+			left[i] = colorStages[0].finish (shaping[0][i], a.v[0], amount, makeup);
+			right[i] = colorStages[1].finish (shaping[1][i], a.v[1], amount, makeup);
+		}
+		if (reduceActive)
+		{
+			reduction[reduce] = shaveStage.reduce (saturates, a.v[2], ctl (kCtlShaveOn, reduce));
+			meters.maxReduction = std::max (meters.maxReduction, reduction[reduce].db);
+		}
+		if (active (kStepLowShelf))
+		{
+			const float gain = ctl (kCtlLfGain, lowShelf);
+			left[lowShelf] = lowShelves[0].finish (lowIn[0], b.v[0], gain, c.lowShelfLimit[0], false);
+			right[lowShelf] = lowShelves[1].finish (lowIn[1], b.v[1], gain, c.lowShelfLimit[1], false);
+		}
+		if (active (kStepHighShelf))
+		{
+			const float gain = ctl (kCtlHfGain, highShelf);
+			left[highShelf] = highShelves[0].finish (highIn[0], b.v[2], gain, c.highShelfLimit[0], true);
+			right[highShelf] = highShelves[1].finish (highIn[1], b.v[3], gain, c.highShelfLimit[1], true);
+		}
+		if (active (kStepHighPassSecond))
+		{
+			const int i = highPassSecond;
+			const float on = ctl (kCtlHpfOn, i);
+			left[i] = highPassStages[0].secondOrderFinish (highPassIn[0][i], highPassFirst[0][i], d.v[0], d.v[1], on,
+			                                               c.hpLimit[0]);
+			right[i] = highPassStages[1].secondOrderFinish (highPassIn[1][i], highPassFirst[1][i], d.v[2], d.v[3], on,
+			                                                c.hpLimit[1]);
+		}
+
+		// C: Color's first saturation (after A: the envelope) and the
+		// high-pass's first section.
+		Lanes cLanes;
+		const int colorFirst = j - kStepColorFirst;
+		if (active (kStepColorFirst))
+		{
+			const int i = colorFirst;
+			const float amount = ctl (kCtlColorAmount, i);
+			const float l = left[i], r = right[i];
+			cLanes.v[0] = colorStages[0].shape (l + kCrosstalk * r, amount, c.tol[2], shaping[0][i]);
+			cLanes.v[1] = colorStages[1].shape (r + kCrosstalk * l, amount, c.tol[10], shaping[1][i]);
+		}
+		float highPassG[2] = {settledHighPass[0].gain, settledHighPass[1].gain};
+		if (active (kStepHighPassFirst))
+		{
+			const int i = j - kStepHighPassFirst;
+			if constexpr (Gliding)
+			{
+				highPassG[0] = onePoleGain (ctl (kCtlHpfCoef, i) * c.tol[1]);
+				highPassG[1] = onePoleGain (ctl (kCtlHpfCoef, i) * c.tol[9]);
+			}
+			highPassIn[0][i] = left[i] + kCrosstalk * right[i];
+			highPassIn[1][i] = right[i] + kCrosstalk * left[i];
+			cLanes.v[2] = highPassStages[0].firstOrderArgument (highPassIn[0][i], highPassG[0], c.hpLimit[0]);
+			cLanes.v[3] = highPassStages[1].firstOrderArgument (highPassIn[1][i], highPassG[1], c.hpLimit[1]);
+		}
+		cLanes.tanh ();
+		if (active (kStepColorFirst))
+		{
+			colorFirstTanh[0][colorFirst] = cLanes.v[0];
+			colorFirstTanh[1][colorFirst] = cLanes.v[1];
+		}
+		if (active (kStepHighPassFirst))
+		{
+			const int i = j - kStepHighPassFirst;
+			highPassFirst[0][i] = highPassStages[0].firstOrderFinish (highPassIn[0][i], cLanes.v[2], c.hpLimit[0]);
+			highPassFirst[1][i] = highPassStages[1].firstOrderFinish (highPassIn[1][i], cLanes.v[3], c.hpLimit[1]);
+		}
 	};
 
 	// 4. Chunk by chunk.
 	for (; start < numSamples; start += kChunk)
 	{
-		const int count = static_cast<int> (std::min<int32> (kChunk, numSamples - start));
+		count = static_cast<int> (std::min<int32> (kChunk, numSamples - start));
 		if constexpr (Gliding)
 		{
-			// Smoothing: each value one step per sample.
+			// Smoothing: each value one step per frame.
 			for (int k = 0; k < kNumControls; ++k)
 			{
 				SmoothedValue value = *controls[k];
@@ -635,29 +750,7 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			}
 		}
 
-		// Pass j: step s on sample j - s, from the end of the chain back to
-		// its start. The passes that fill and drain the line skip the steps
-		// whose sample lies outside the chunk. The output step writes sample
-		// j - 10 before the input step reads sample j, and no sample is
-		// written before it was read, so in-place processing stays safe.
-		const auto pass = [&] (int j, auto allSteps) {
-			const auto run = [&] (int step, const auto& stepOn) {
-				const int i = j - step;
-				if (allSteps || (i >= 0 && i < count))
-					stepOn (i);
-			};
-			run (kStepOutput, outputStep);
-			run (kStepShaveCut, shaveCutStep);
-			run (kStepShaveReduce, shaveReduceStep);
-			run (kStepShaveDetect, shaveDetectStep);
-			run (kStepHighShelf, highShelfStep);
-			run (kStepLowShelf, lowShelfStep);
-			run (kStepColorFinish, colorFinishStep);
-			run (kStepColorShape, colorShapeStep);
-			run (kStepHighPassSecond, highPassSecondStep);
-			run (kStepHighPassFirst, highPassFirstStep);
-			run (kStepInput, inputStep);
-		};
+		inputStage ();
 		constexpr int kLastStep = kNumSteps - 1;
 		int j = 0;
 		for (; j < std::min (kLastStep, count); ++j)
@@ -666,6 +759,7 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			pass (j, std::true_type ());
 		for (; j < count + kLastStep; ++j)
 			pass (j, std::false_type ());
+		outputStage ();
 	}
 
 	// 5. Meters of this block.

@@ -87,25 +87,10 @@ inline float nextNoise (std::uint32_t& state)
 	return static_cast<float> (static_cast<std::int32_t> (x)) * kNoiseScale;
 }
 
-/** limit * tanh (x / limit) */
-inline float softClip (float x, float limit)
-{
-	return limit * exactTanh (x / limit);
-}
-
 /** One-pole low-pass step with gain G; returns the low-pass output. */
 inline float onePoleStep (float x, float G, float& s)
 {
 	const float v = G * (x - s);
-	const float lp = s + v;
-	s = flush (v + lp);
-	return lp;
-}
-
-/** One-pole low-pass step whose increment is soft-clipped at `limit`. */
-inline float onePoleStep (float x, float G, float limit, float& s)
-{
-	const float v = softClip (G * (x - s), limit);
 	const float lp = s + v;
 	s = flush (v + lp);
 	return lp;
@@ -151,19 +136,16 @@ inline SvfOutput tickSvf (float x, const SvfCoefficients& k, float& ic1, float& 
 	return {band, low};
 }
 
-/** State-variable filter step whose two outputs are soft-clipped at `limit`. */
-inline SvfOutput tickSvf (float x, const SvfCoefficients& k, float limit, float& ic1, float& ic2)
-{
-	const float band = softClip (k.a1 * ic1 + k.ga1 * (x - ic2), limit);
-	const float low = softClip ((k.ga1 * ic1 + ic2) + k.gga1 * (x - ic2), limit);
-	ic1 = flush (2.0f * band - ic1);
-	ic2 = flush (2.0f * low - ic2);
-	return {band, low};
-}
-
 //------------------------------------------------------------------------
-// Stages. Each per-channel stage takes its own channel and the other one
-// (for the crosstalk) and adds its own noise last.
+// Stages. Each per-channel stage takes its input with the crosstalk already
+// mixed in and adds its own noise last.
+//
+// A stage whose sample needs a tanh runs in two halves around it: the
+// first half gives the tanh's argument and changes nothing, the second
+// takes the tanh of it and finishes the sample. The engine collects the
+// arguments of several stages and channels and takes their tanh four at a
+// time (exactTanh4); every value is the one that a call of exactTanh in the
+// middle of the stage would give.
 //------------------------------------------------------------------------
 struct HighPassStage
 {
@@ -181,27 +163,48 @@ struct HighPassStage
 	static Coefficients coefficients (float g) { return {onePoleGain (g), SvfCoefficients::of (g)}; }
 
 	/** Third-order high-pass (one-pole then state-variable), crossfaded
-	    with the dry input by `on`; the filters always run. The two sections
-	    keep separate states, so a caller can also run them as two steps. */
+	    with the dry input by `on`; the filters always run. One whole sample
+	    with scalar tanh calls; the engine runs the halves below. */
 	float process (float own, float other, const Coefficients& k, float on, float limit)
 	{
 		const float x = own + kCrosstalk * other;
-		return secondOrder (x, firstOrder (x, k.gain, limit), k.svf, on, limit);
+		const float hp1 = firstOrderFinish (x, exactTanh (firstOrderArgument (x, k.gain, limit)), limit);
+		float band, low;
+		secondOrderArguments (hp1, k.svf, limit, band, low);
+		return secondOrderFinish (x, hp1, exactTanh (band), exactTanh (low), on, limit);
 	}
 
-	/** The first-order section (one-pole gain G) on the stage input x: its
-	    high-pass output. */
-	float firstOrder (float x, float G, float limit)
+	/** First-order section (one-pole gain G, saturated at `limit`) on the
+	    stage input x: the argument of its saturation... */
+	float firstOrderArgument (float x, float G, float limit) const
 	{
-		return x - onePoleStep (x, G, limit, onePoleState);
+		return (G * (x - onePoleState)) / limit;
+	}
+	/** ...and, given its tanh, the section's high-pass output. */
+	float firstOrderFinish (float x, float tanhValue, float limit)
+	{
+		const float v = limit * tanhValue;
+		const float lp = onePoleState + v;
+		onePoleState = flush (v + lp);
+		return x - lp;
 	}
 
-	/** The state-variable section on hp1, the first section's output, then
-	    the crossfade with the stage input x and the noise. */
-	float secondOrder (float x, float hp1, const SvfCoefficients& k, float on, float limit)
+	/** State-variable section on hp1, the first section's output: the
+	    arguments of its two saturations (band, low)... */
+	void secondOrderArguments (float hp1, const SvfCoefficients& k, float limit, float& band, float& low) const
 	{
-		const SvfOutput svf = tickSvf (hp1, k, limit, svfState1, svfState2);
-		const float y = (((hp1 - svf.band) - svf.low) - x) * on + x;
+		band = (k.a1 * svfState1 + k.ga1 * (hp1 - svfState2)) / limit;
+		low = ((k.ga1 * svfState1 + svfState2) + k.gga1 * (hp1 - svfState2)) / limit;
+	}
+	/** ...and, given their tanh, the crossfade of the high-pass with the
+	    stage input x, plus noise. */
+	float secondOrderFinish (float x, float hp1, float tanhBand, float tanhLow, float on, float limit)
+	{
+		const float band = limit * tanhBand;
+		const float low = limit * tanhLow;
+		svfState1 = flush (2.0f * band - svfState1);
+		svfState2 = flush (2.0f * low - svfState2);
+		const float y = (((hp1 - band) - low) - x) * on + x;
 		return y + nextNoise (noise) * kNoiseLevel;
 	}
 };
@@ -215,16 +218,22 @@ struct ColorStage
 	float releaseCoef = 0.f;
 	float envelope = 0.f;
 
-	/** Asymmetric saturation; only the harmonics above ~150 Hz are added
-	    to the dry signal, scaled by `amount`. Runs as two halves split at
-	    the shaper's first saturation (shape, then finish) so that a caller
-	    can do other work while the first one's tanh is on its way. */
+	// Asymmetric saturation; only the harmonics above ~150 Hz are added to
+	// the dry signal, scaled by `amount`. Two saturations in a row, so three
+	// steps: shape (to the first tanh), reshape (to the second), finish.
+	// With `amount` at 0 neither tanh is used.
+
+	/** One whole sample with scalar tanh calls; the engine runs the steps. */
 	float process (float own, float other, float amount, float makeupGain, float tolerance)
 	{
-		return finish (shape (own + kCrosstalk * other, amount, tolerance), amount, makeupGain);
+		Shaping s;
+		const float first = shape (own + kCrosstalk * other, amount, tolerance, s);
+		if (amount <= 0.f)
+			return finish (s, 0.f, amount, makeupGain);
+		return finish (s, exactTanh (reshape (s, exactTanh (first))), amount, makeupGain);
 	}
 
-	/** The shaper's values between its two saturations. */
+	/** The shaper's values from one step to the next. */
 	struct Shaping
 	{
 		float x = 0.f;  // stage input
@@ -232,18 +241,15 @@ struct ColorStage
 		float a1 = 0.f; // first limit
 		float a2 = 0.f; // second limit
 		float q = 1.f;  // divisor of the positive half
-		float first = 0.f; // tanh (u / a1)
 	};
 
-	/** 1.-6., first half: the shaper's limits from the envelope and its first
-	    saturation of the stage input x (with crosstalk). Changes nothing;
-	    `finish` of the same sample must follow before the next `shape`. */
-	Shaping shape (float x, float amount, float tolerance) const
+	/** 1.-5.: the limits from the envelope and the argument of the first
+	    saturation of the stage input x. Changes nothing. */
+	float shape (float x, float amount, float tolerance, Shaping& s) const
 	{
-		Shaping s;
 		s.x = x;
 		if (amount <= 0.f)
-			return s;
+			return 0.f;
 		// 1.-4. Shaper limits, lowered as the envelope grows.
 		const float env = envelope;
 		const float p = -kColorAsymmetry * amount + 1.0f;
@@ -253,30 +259,32 @@ struct ColorStage
 		const float scale = (1.0f - 0.5f * s.bw) * tolerance;
 		s.a1 = scale * k1;
 		s.a2 = scale * k2;
-		// 5.-6. The positive half reaches the first limit earlier: asymmetric.
+		// 5. The positive half reaches the first limit earlier: asymmetric.
 		const bool positive = x > 0.f;
 		const float u = positive ? p * x : x;
 		s.q = positive ? p : 1.0f;
-		s.first = exactTanh (u / s.a1);
-		return s;
+		return u / s.a1;
 	}
 
-	/** 6., second half, to 9.: the second saturation, the harmonics
-	    high-pass, the envelope and the output with noise. */
-	float finish (const Shaping& s, float amount, float makeupGain)
+	/** 6.: the argument of the second saturation, from the first one's tanh. */
+	static float reshape (const Shaping& s, float firstTanh) { return ((firstTanh * s.a1) / s.q) / s.a2; }
+
+	/** 6.-9.: from the second saturation's tanh, the harmonics high-pass,
+	    the envelope and the output with noise. With `amount` at 0 the
+	    memory runs on silence, so that it decays while the stage is off. */
+	float finish (const Shaping& s, float secondTanh, float amount, float makeupGain)
 	{
 		const float x = s.x;
 		const float env = envelope;
 		if (amount <= 0.f)
 		{
-			// The memory runs on silence so that it decays while the stage is off.
 			const float h = highPassState;
 			const float v = (0.f - h) * highPassCoef;
 			highPassState = flush (h + v + v);
 			envelope = flush (env - releaseCoef * env);
 			return x + nextNoise (noise) * kNoiseLevel;
 		}
-		const float shaped = s.a2 * exactTanh (((s.first * s.a1) / s.q) / s.a2);
+		const float shaped = s.a2 * secondTanh;
 		// 7. High-pass the added harmonics.
 		const float h = shaped - x;
 		const float hp = h - onePoleStep (h, highPassCoef, highPassState);
@@ -293,14 +301,25 @@ struct ShelfStage
 	float state = 0.f;
 	std::uint32_t noise = 0;
 
-	/** First-order shelf with one-pole gain G (see onePoleGain): a low shelf
-	    boosts the low-passed part by `gain`, a high shelf the rest. */
+	/** First-order shelf with one-pole gain G (see onePoleGain) and its
+	    state saturated at `limit`: a low shelf boosts the low-passed part
+	    by `gain`, a high shelf the rest. The argument of the saturation... */
+	float argument (float x, float G, float limit) const { return (G * (x - state)) / limit; }
+	/** ...and, given its tanh, the output with noise. */
+	float finish (float x, float tanhValue, float gain, float limit, bool highShelf)
+	{
+		const float v = limit * tanhValue;
+		const float lp = state + v;
+		state = flush (v + lp);
+		const float y = (highShelf ? (x - lp) : lp) * (gain - 1.0f) + x;
+		return y + nextNoise (noise) * kNoiseLevel;
+	}
+
+	/** One whole sample with a scalar tanh call. */
 	float process (float own, float other, float G, float gain, float limit, bool highShelf)
 	{
 		const float x = own + kCrosstalk * other;
-		const float lp = onePoleStep (x, G, limit, state);
-		const float y = (highShelf ? (x - lp) : lp) * (gain - 1.0f) + x;
-		return y + nextNoise (noise) * kNoiseLevel;
+		return finish (x, exactTanh (argument (x, G, limit)), gain, limit, highShelf);
 	}
 };
 
@@ -341,14 +360,17 @@ struct ShaveStage
 		        {onePoleGain (cutCoef[0]), onePoleGain (cutCoef[1])}};
 	}
 
-	/** Dynamic high-frequency reducer on both channels; sets gainReductionDb.
-	    Runs as three steps (detect, reduce, cut) that a caller can also
-	    take one at a time, in that order for each sample. */
+	/** Dynamic high-frequency reducer on both channels; sets
+	    gainReductionDb. One whole sample with a scalar tanh call; the
+	    engine runs the three steps below (detect, reduce around its tanh,
+	    cut), in that order for each sample. */
 	void process (float inL, float inR, const Coefficients& k, float on, float thresholdDb, float& outL,
 	              float& outR)
 	{
 		const float x[2] = {inL + kCrosstalk * inR, inR + kCrosstalk * inL};
-		const Reduction reduction = reduce (detect (x[0], x[1], k, thresholdDb), on);
+		const float mix = detect (x[0], x[1], k, thresholdDb);
+		const bool saturates = reduces (mix, on);
+		const Reduction reduction = reduce (saturates, saturates ? exactTanh (reductionArgument (mix)) : 0.f, on);
 		outL = cut (0, x[0], reduction, k);
 		outR = cut (1, x[1], reduction, k);
 	}
@@ -384,14 +406,16 @@ struct ShaveStage
 		float m2 = 0.f; // (1 - linear gain) * 0.03
 	};
 
-	/** 4.-5. Reduction from the envelope mix; sets gainReductionDb. */
-	Reduction reduce (float mix, float on)
+	/** 4. Whether the envelope mix saturates into a reduction (with `on` at
+	    0 the product is 0 anyway, so the tanh is skipped), and the argument
+	    of that tanh. */
+	static bool reduces (float mix, float on) { return mix > 0.0001f && on != 0.f; }
+	static float reductionArgument (float mix) { return mix / kMaxGainReductionDb; }
+
+	/** 4.-5. The reduction, from the tanh when `reduces`; sets gainReductionDb. */
+	Reduction reduce (bool saturates, float tanhValue, float on)
 	{
-		// 4. Saturating below its ceiling. With `on` at 0 the product is 0
-		// anyway, so the tanh is skipped.
-		float gr = 0.f;
-		if (mix > 0.0001f && on != 0.f)
-			gr = kMaxGainReductionDb * exactTanh (mix / kMaxGainReductionDb);
+		float gr = saturates ? kMaxGainReductionDb * tanhValue : 0.f;
 		gr = gr * on;
 		gainReductionDb = gr;
 
