@@ -341,7 +341,7 @@ void DspEngine::process (const ChannelPair& input, const ChannelPair& output, in
 }
 
 //------------------------------------------------------------------------
-// The block is processed in chunks of up to 64 frames. The stages without
+// The block is processed in chunks of up to 128 frames. The stages without
 // feedback from one frame to the next run over the whole chunk at once: the
 // input stage before the chunk's chain, the output stage's soft clip after
 // it, each with the tanh of all its values in four-lane calls.
@@ -364,7 +364,7 @@ void DspEngine::process (const ChannelPair& input, const ChannelPair& output, in
 //------------------------------------------------------------------------
 namespace {
 
-constexpr int kChunk = 64;
+constexpr int kChunk = 128;
 
 enum ControlIndex : int
 {
@@ -443,7 +443,8 @@ struct alignas (16) Lanes
 {
 	float v[4] = {};
 
-	void tanh () { _mm_store_ps (v, exactTanh4 (_mm_load_ps (v))); }
+	__m128 load () const { return _mm_load_ps (v); }
+	void store (__m128 x) { _mm_store_ps (v, x); }
 };
 
 } // namespace
@@ -600,8 +601,6 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 		}
 		if (saturates)
 			a.v[2] = ShaveStage::reductionArgument (shaveMix[reduce]);
-		if (colorSecondWorks || saturates)
-			a.tanh ();
 
 		// B: the two shelves.
 		Lanes b;
@@ -636,7 +635,6 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			b.v[2] = highShelves[0].argument (highIn[0], highG[0], c.highShelfLimit[0]);
 			b.v[3] = highShelves[1].argument (highIn[1], highG[1], c.highShelfLimit[1]);
 		}
-		b.tanh ();
 
 		// D: the high-pass's second section.
 		Lanes d;
@@ -653,7 +651,23 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			highPassStages[0].secondOrderArguments (highPassFirst[0][i], svf[0], c.hpLimit[0], d.v[0], d.v[1]);
 			highPassStages[1].secondOrderArguments (highPassFirst[1][i], svf[1], c.hpLimit[1], d.v[2], d.v[3]);
 		}
-		d.tanh ();
+
+		// The tanh of A (when it is used), B and D, side by side.
+		if (colorSecondWorks || saturates)
+		{
+			__m128 lanes[3] = {a.load (), b.load (), d.load ()};
+			exactTanhLanes (lanes);
+			a.store (lanes[0]);
+			b.store (lanes[1]);
+			d.store (lanes[2]);
+		}
+		else
+		{
+			__m128 lanes[2] = {b.load (), d.load ()};
+			exactTanhLanes (lanes);
+			b.store (lanes[0]);
+			d.store (lanes[1]);
+		}
 
 		// Finish A, B and D.
 		if (active (kStepColorSecond))
@@ -717,7 +731,11 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			cLanes.v[2] = highPassStages[0].firstOrderArgument (highPassIn[0][i], highPassG[0], c.hpLimit[0]);
 			cLanes.v[3] = highPassStages[1].firstOrderArgument (highPassIn[1][i], highPassG[1], c.hpLimit[1]);
 		}
-		cLanes.tanh ();
+		{
+			__m128 lanes[1] = {cLanes.load ()};
+			exactTanhLanes (lanes);
+			cLanes.store (lanes[0]);
+		}
 		if (active (kStepColorFirst))
 		{
 			colorFirstTanh[0][colorFirst] = cLanes.v[0];

@@ -98,11 +98,11 @@ constexpr float kExpm1Overflow = 8.8721679688e+01f; // 0x42b17180
 constexpr float kLn2Hi = 6.9313812256e-01f;         // 0x3f317180
 constexpr float kLn2Lo = 9.0580006145e-06f;         // 0x3717f7d1
 constexpr float kInvLn2 = 1.4426950216e+00f;        // 0x3fb8aa3b
-constexpr float kQ1 = -3.3333335072e-02f;           // 0xbd088889
-constexpr float kQ2 = 1.5873016091e-03f;            // 0x3ad00d01
-constexpr float kQ3 = -7.9365076090e-05f;           // 0xb8a670cd
-constexpr float kQ4 = 4.0082177293e-06f;            // 0x36867e54
-constexpr float kQ5 = -2.0109921195e-07f;           // 0xb457edbb
+using ExactMathDetail::kQ1;
+using ExactMathDetail::kQ2;
+using ExactMathDetail::kQ3;
+using ExactMathDetail::kQ4;
+using ExactMathDetail::kQ5;
 
 /** Bits of |x| that bound expm1's argument ranges. */
 constexpr std::uint32_t kExpm1Saturate = 0x4195b844u;  // 27 ln2
@@ -620,24 +620,6 @@ inline __m128i splatInt (std::uint32_t v)
 	return _mm_set1_epi32 (static_cast<int> (v));
 }
 
-/** The k = 0 end of expm1Single on four lanes (|x| <= 0.5 ln2), with its
-    |x| < 2^-25 shortcut. */
-inline __m128 expm1Primary (__m128 x, __m128i hx)
-{
-	const __m128 hfx = _mm_mul_ps (splat (0.5f), x);
-	const __m128 hxs = _mm_mul_ps (x, hfx);
-	__m128 poly = _mm_add_ps (splat (kQ4), _mm_mul_ps (hxs, splat (kQ5)));
-	poly = _mm_add_ps (splat (kQ3), _mm_mul_ps (hxs, poly));
-	poly = _mm_add_ps (splat (kQ2), _mm_mul_ps (hxs, poly));
-	poly = _mm_add_ps (splat (kQ1), _mm_mul_ps (hxs, poly));
-	const __m128 r1 = _mm_add_ps (splat (1.0f), _mm_mul_ps (hxs, poly));
-	const __m128 t = _mm_sub_ps (splat (3.0f), _mm_mul_ps (r1, hfx));
-	const __m128 e =
-	    _mm_mul_ps (hxs, _mm_div_ps (_mm_sub_ps (r1, t), _mm_sub_ps (splat (6.0f), _mm_mul_ps (x, t))));
-	const __m128 result = _mm_sub_ps (x, _mm_sub_ps (_mm_mul_ps (x, e), hxs));
-	return select (asFloat (_mm_cmplt_epi32 (hx, splatInt (kExpm1Tiny))), x, result);
-}
-
 /** expm1Single on four lanes, for the arguments that tanh gives it: 2|x|
     with 1 <= |x| < 22 (`positive`: k >= 3, reduced by the general rule)
     and -2|x| with 2^-55 <= |x| < 1 (k from 0 down to -3). Lanes outside
@@ -726,14 +708,8 @@ __m128 exactTanh4 (__m128 x)
 	// |x| <= 0.25 ln2 in every lane (the usual case in the chain): only the
 	// k = 0 end of expm1 (-2|x|), whose bits are the same as those of the
 	// full path below; no NaN and no infinity can be among these lanes.
-	if (_mm_movemask_ps (asFloat (_mm_cmpgt_epi32 (ix, splatInt (kHalfLn2 - (1u << 23))))) == 0)
-	{
-		const __m128 a = _mm_mul_ps (splat (-2.0f), ax);
-		const __m128 t = expm1Primary (a, _mm_and_si128 (asInt (a), splatInt (kAbsMask)));
-		__m128 z = _mm_div_ps (_mm_xor_ps (t, signBit), _mm_add_ps (t, splat (2.0f)));
-		z = asFloat (_mm_xor_si128 (asInt (z), sign));
-		return select (asFloat (_mm_cmplt_epi32 (ix, splatInt (0x24000000u))), x, z);
-	}
+	if (ExactMathDetail::allSmall (x))
+		return ExactMathDetail::smallTanh4 (x);
 
 	// |x| >= 1: t = expm1 (2|x|), z = 1 - 2 / (t + 2);
 	// else:     t = expm1 (-2|x|), z = -t / (t + 2). One division for both.
@@ -754,6 +730,14 @@ __m128 exactTanh4 (__m128 x)
 void exactTanhArray (const float* in, float* out, int count)
 {
 	int i = 0;
+	for (; i + 16 <= count; i += 16)
+	{
+		__m128 v[4] = {_mm_loadu_ps (in + i), _mm_loadu_ps (in + i + 4), _mm_loadu_ps (in + i + 8),
+		               _mm_loadu_ps (in + i + 12)};
+		exactTanhLanes (v);
+		for (int k = 0; k < 4; ++k)
+			_mm_storeu_ps (out + i + 4 * k, v[k]);
+	}
 	for (; i + 4 <= count; i += 4)
 		_mm_storeu_ps (out + i, exactTanh4 (_mm_loadu_ps (in + i)));
 	if (i < count)

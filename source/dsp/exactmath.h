@@ -52,11 +52,84 @@ float exactPow (float x, float y);
 /** exactTanh on four lanes. */
 __m128 exactTanh4 (__m128 x);
 
+/** exactTanh on N vectors of four lanes, in place. Inline, and for the
+    usual small arguments in lockstep, so that the independent vectors'
+    chains overlap. */
+template <int N>
+void exactTanhLanes (__m128 (&v)[N]);
+
 /** exactTanh of count values (out may be in). */
 void exactTanhArray (const float* in, float* out, int count);
 
 /** a * b + c, each operation rounded on its own: the tests check with it
     that this file's code is built without contraction into FMA. */
 float unfusedMultiplyAdd (float a, float b, float c);
+
+//------------------------------------------------------------------------
+namespace ExactMathDetail {
+
+// fdlibm's expm1 polynomial (see exactmath.cpp for its notice).
+inline constexpr float kQ1 = -3.3333335072e-02f; // 0xbd088889
+inline constexpr float kQ2 = 1.5873016091e-03f;  // 0x3ad00d01
+inline constexpr float kQ3 = -7.9365076090e-05f; // 0xb8a670cd
+inline constexpr float kQ4 = 4.0082177293e-06f;  // 0x36867e54
+inline constexpr float kQ5 = -2.0109921195e-07f; // 0xb457edbb
+
+/** Bits of |x| at and below which tanh's expm1 (-2|x|) takes its k = 0
+    path: 2|x| <= 0.5 ln2. */
+inline constexpr std::uint32_t kSmallTanhBits = 0x3e317218u;
+/** Bits of |x| below which expm1 (x) is x: 2^-25. */
+inline constexpr std::uint32_t kExpm1TinyBits = 0x33000000u;
+/** Bits of |x| below which tanh (x) is x: 2^-55. */
+inline constexpr std::uint32_t kTanhTinyBits = 0x24000000u;
+
+/** tanh of four lanes whose |x| are all at most kSmallTanhBits: the k = 0
+    end of expm1 (-2|x|), then -t / (t + 2) with x's sign. */
+inline __m128 smallTanh4 (__m128 x)
+{
+	const __m128i jx = _mm_castps_si128 (x);
+	const __m128i ix = _mm_and_si128 (jx, _mm_set1_epi32 (0x7fffffff));
+	const __m128i sign = _mm_and_si128 (jx, _mm_set1_epi32 (static_cast<int> (0x80000000u)));
+	const __m128 a = _mm_mul_ps (_mm_set1_ps (-2.0f), _mm_castsi128_ps (ix));
+	const __m128 hfx = _mm_mul_ps (_mm_set1_ps (0.5f), a);
+	const __m128 hxs = _mm_mul_ps (a, hfx);
+	__m128 poly = _mm_add_ps (_mm_set1_ps (kQ4), _mm_mul_ps (hxs, _mm_set1_ps (kQ5)));
+	poly = _mm_add_ps (_mm_set1_ps (kQ3), _mm_mul_ps (hxs, poly));
+	poly = _mm_add_ps (_mm_set1_ps (kQ2), _mm_mul_ps (hxs, poly));
+	poly = _mm_add_ps (_mm_set1_ps (kQ1), _mm_mul_ps (hxs, poly));
+	const __m128 r1 = _mm_add_ps (_mm_set1_ps (1.0f), _mm_mul_ps (hxs, poly));
+	const __m128 t = _mm_sub_ps (_mm_set1_ps (3.0f), _mm_mul_ps (r1, hfx));
+	const __m128 e = _mm_mul_ps (
+	    hxs, _mm_div_ps (_mm_sub_ps (r1, t), _mm_sub_ps (_mm_set1_ps (6.0f), _mm_mul_ps (a, t))));
+	__m128 m = _mm_sub_ps (a, _mm_sub_ps (_mm_mul_ps (a, e), hxs));
+	// 2|x| < 2^-25: expm1 is its argument. (ix + 2^23 is the bits of 2|x|.)
+	const __m128 tinyArgument = _mm_castsi128_ps (
+	    _mm_cmplt_epi32 (_mm_add_epi32 (ix, _mm_set1_epi32 (1 << 23)), _mm_set1_epi32 (kExpm1TinyBits)));
+	m = _mm_or_ps (_mm_and_ps (tinyArgument, a), _mm_andnot_ps (tinyArgument, m));
+	__m128 z = _mm_div_ps (_mm_xor_ps (m, _mm_castsi128_ps (_mm_set1_epi32 (static_cast<int> (0x80000000u)))),
+	                       _mm_add_ps (m, _mm_set1_ps (2.0f)));
+	z = _mm_castsi128_ps (_mm_xor_si128 (_mm_castps_si128 (z), sign));
+	const __m128 tiny = _mm_castsi128_ps (_mm_cmplt_epi32 (ix, _mm_set1_epi32 (kTanhTinyBits)));
+	return _mm_or_ps (_mm_and_ps (tiny, x), _mm_andnot_ps (tiny, z));
+}
+
+/** True when every lane's |x| is at most kSmallTanhBits. */
+inline bool allSmall (__m128 x)
+{
+	const __m128i ix = _mm_and_si128 (_mm_castps_si128 (x), _mm_set1_epi32 (0x7fffffff));
+	return _mm_movemask_ps (_mm_castsi128_ps (_mm_cmpgt_epi32 (ix, _mm_set1_epi32 (kSmallTanhBits)))) == 0;
+}
+
+} // namespace ExactMathDetail
+
+template <int N>
+inline void exactTanhLanes (__m128 (&v)[N])
+{
+	bool small = true;
+	for (int k = 0; k < N; ++k)
+		small = small && ExactMathDetail::allSmall (v[k]);
+	for (int k = 0; k < N; ++k)
+		v[k] = small ? ExactMathDetail::smallTanh4 (v[k]) : exactTanh4 (v[k]);
+}
 
 } // namespace Talven
