@@ -398,26 +398,38 @@ enum Step : int
 	kStepHighShelf,
 	kStepShaveDetect,
 	kStepShaveReduce,
-	kStepShaveCut,
-	kStepOutput, // Widen, hiss and output gain, up to the output clip
+	kStepShaveCut, // then Widen, hiss and output gain, up to the output clip
 	kNumSteps
 };
 
 /** The control values of one chunk: per frame while gliding, else the
     settled values. */
+constexpr int kControlLanes = 16; // the fifteen values, padded to four vectors
+
 template <bool Gliding>
 struct ChunkControls
 {
 	float settled[kNumControls];
-	float perSample[Gliding ? kNumControls : 1][Gliding ? kChunk : 1];
+	alignas (16) float perSample[Gliding ? kChunk : 1][kControlLanes];
 
 	float operator() (int control, int i) const
 	{
 		if constexpr (Gliding)
-			return perSample[control][i];
+			return perSample[i][control];
 		else
 			return settled[control];
 	}
+};
+
+/** While gliding, the filter terms of each frame that the smoothed
+    tangents give: the one-pole gains and the high-pass's state-variable
+    terms, left and right. */
+struct GlidingCoefficients
+{
+	float highPassGain[2][kChunk];
+	SvfCoefficients highPassSvf[2][kChunk];
+	float lowShelfGain[2][kChunk];
+	float highShelfGain[2][kChunk];
 };
 
 /** Per-block constants: the tolerances in single precision and the limits
@@ -472,6 +484,7 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 	BlockMeters meters;
 	std::array<SmoothedValue*, kNumSmoothedValues> controls = smoothedValues ();
 	ChunkControls<Gliding> ctl;
+	GlidingCoefficients glide;
 	for (int k = 0; k < kNumControls; ++k)
 		ctl.settled[k] = controls[k]->current;
 
@@ -558,24 +571,20 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			return allSteps || (i >= 0 && i < count);
 		};
 
-		// Widen, hiss and output gain, up to the output clip's argument.
-		if (active (kStepOutput))
+		// Shave's cut, then Widen, hiss and output gain, up to the output
+		// clip's argument; the detectors with their envelopes.
+		if (active (kStepShaveCut))
 		{
-			const int i = j - kStepOutput;
+			const int i = j - kStepShaveCut;
+			const float yL = shaveStage.cut (0, shaveIn[0][i], reduction[i], shave);
+			const float yR = shaveStage.cut (1, shaveIn[1][i], reduction[i], shave);
 			float l, r;
-			widenStage.process (left[i], right[i], ctl (kCtlWidth, i), l, r);
+			widenStage.process (yL, yR, ctl (kCtlWidth, i), l, r);
 			hissSource.process (l, r);
 			const float cut = ctl (kCtlOutGainCut, i);
 			const float boost = ctl (kCtlOutGainBoost, i);
 			clip[i] = (((l + kCrosstalk * r) * cut) * boost) / c.outLimit[0];
 			clip[count + i] = (((r + kCrosstalk * l) * cut) * boost) / c.outLimit[1];
-		}
-		// Shave: the cut, and the detectors with their envelopes.
-		if (active (kStepShaveCut))
-		{
-			const int i = j - kStepShaveCut;
-			left[i] = shaveStage.cut (0, shaveIn[0][i], reduction[i], shave);
-			right[i] = shaveStage.cut (1, shaveIn[1][i], reduction[i], shave);
 		}
 		if (active (kStepShaveDetect))
 		{
@@ -614,8 +623,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			const int i = lowShelf;
 			if constexpr (Gliding)
 			{
-				lowG[0] = onePoleGain (ctl (kCtlLfCoef, i) * c.tol[3]);
-				lowG[1] = onePoleGain (ctl (kCtlLfCoef, i) * c.tol[11]);
+				lowG[0] = glide.lowShelfGain[0][i];
+				lowG[1] = glide.lowShelfGain[1][i];
 			}
 			lowIn[0] = left[i] + kCrosstalk * right[i];
 			lowIn[1] = right[i] + kCrosstalk * left[i];
@@ -627,8 +636,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			const int i = highShelf;
 			if constexpr (Gliding)
 			{
-				highG[0] = onePoleGain (ctl (kCtlHfCoef, i) * c.tol[4]);
-				highG[1] = onePoleGain (ctl (kCtlHfCoef, i) * c.tol[12]);
+				highG[0] = glide.highShelfGain[0][i];
+				highG[1] = glide.highShelfGain[1][i];
 			}
 			highIn[0] = left[i] + kCrosstalk * right[i];
 			highIn[1] = right[i] + kCrosstalk * left[i];
@@ -645,8 +654,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			const int i = highPassSecond;
 			if constexpr (Gliding)
 			{
-				svf[0] = SvfCoefficients::of (ctl (kCtlHpfCoef, i) * c.tol[1]);
-				svf[1] = SvfCoefficients::of (ctl (kCtlHpfCoef, i) * c.tol[9]);
+				svf[0] = glide.highPassSvf[0][i];
+				svf[1] = glide.highPassSvf[1][i];
 			}
 			highPassStages[0].secondOrderArguments (highPassFirst[0][i], svf[0], c.hpLimit[0], d.v[0], d.v[1]);
 			highPassStages[1].secondOrderArguments (highPassFirst[1][i], svf[1], c.hpLimit[1], d.v[2], d.v[3]);
@@ -723,8 +732,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			const int i = j - kStepHighPassFirst;
 			if constexpr (Gliding)
 			{
-				highPassG[0] = onePoleGain (ctl (kCtlHpfCoef, i) * c.tol[1]);
-				highPassG[1] = onePoleGain (ctl (kCtlHpfCoef, i) * c.tol[9]);
+				highPassG[0] = glide.highPassGain[0][i];
+				highPassG[1] = glide.highPassGain[1][i];
 			}
 			highPassIn[0][i] = left[i] + kCrosstalk * right[i];
 			highPassIn[1][i] = right[i] + kCrosstalk * left[i];
@@ -755,16 +764,62 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 		count = static_cast<int> (std::min<int32> (kChunk, numSamples - start));
 		if constexpr (Gliding)
 		{
-			// Smoothing: each value one step per frame.
+			// Smoothing: each value one step per frame, four values at a
+			// time (the same arithmetic as smooth ()); then the filter terms.
+			alignas (16) float current[kControlLanes] = {}, target[kControlLanes] = {},
+			                   coefficient[kControlLanes] = {};
 			for (int k = 0; k < kNumControls; ++k)
 			{
-				SmoothedValue value = *controls[k];
+				current[k] = controls[k]->current;
+				target[k] = controls[k]->target;
+				coefficient[k] = controls[k]->coefficient;
+			}
+			const __m128 snapBelow = _mm_set1_ps (kSnapThreshold);
+			const __m128 snapAbove = _mm_set1_ps (-kSnapThreshold);
+			for (int v = 0; v < kControlLanes; v += 4)
+			{
+				__m128 value = _mm_load_ps (current + v);
+				const __m128 goal = _mm_load_ps (target + v);
+				const __m128 coef = _mm_load_ps (coefficient + v);
 				for (int i = 0; i < count; ++i)
 				{
-					smooth (value);
-					ctl.perSample[k][i] = value.current;
+					const __m128 d = _mm_sub_ps (goal, value);
+					const __m128 snap = _mm_and_ps (_mm_cmpgt_ps (d, snapAbove), _mm_cmplt_ps (d, snapBelow));
+					const __m128 stepped = _mm_add_ps (_mm_mul_ps (d, coef), value);
+					value = _mm_or_ps (_mm_and_ps (snap, goal), _mm_andnot_ps (snap, stepped));
+					_mm_store_ps (ctl.perSample[i] + v, value);
 				}
-				*controls[k] = value;
+				_mm_store_ps (current + v, value);
+			}
+			for (int k = 0; k < kNumControls; ++k)
+				controls[k]->current = current[k];
+
+			// Per frame: g = tangent x tolerance; G = g / (g + 1) for the
+			// high-pass (left, right) and the low shelf (left, right) in one
+			// vector, the high shelf's G and the high-pass's state-variable
+			// terms in another.
+			for (int i = 0; i < count; ++i)
+			{
+				const float hp = ctl (kCtlHpfCoef, i), lf = ctl (kCtlLfCoef, i), hf = ctl (kCtlHfCoef, i);
+				const __m128 one = _mm_set1_ps (1.0f);
+				const __m128 g1 = _mm_mul_ps (_mm_setr_ps (hp, hp, lf, lf), _mm_setr_ps (c.tol[1], c.tol[9], c.tol[3], c.tol[11]));
+				const __m128 g2 = _mm_mul_ps (_mm_setr_ps (hf, hf, hp, hp), _mm_setr_ps (c.tol[4], c.tol[12], c.tol[1], c.tol[9]));
+				alignas (16) float gains1[4], gains2[4], a1[4], ga1[4], gga1[4], g[4];
+				_mm_store_ps (gains1, _mm_div_ps (g1, _mm_add_ps (g1, one)));
+				_mm_store_ps (gains2, _mm_div_ps (g2, _mm_add_ps (g2, one)));
+				const __m128 a1v = _mm_div_ps (one, _mm_add_ps (_mm_mul_ps (_mm_add_ps (g2, one), g2), one));
+				const __m128 ga1v = _mm_mul_ps (g2, a1v);
+				_mm_store_ps (a1, a1v);
+				_mm_store_ps (ga1, ga1v);
+				_mm_store_ps (gga1, _mm_mul_ps (g2, ga1v));
+				_mm_store_ps (g, g2);
+				for (int ch = 0; ch < 2; ++ch)
+				{
+					glide.highPassGain[ch][i] = gains1[ch];
+					glide.lowShelfGain[ch][i] = gains1[2 + ch];
+					glide.highShelfGain[ch][i] = gains2[ch];
+					glide.highPassSvf[ch][i] = {g[2 + ch], a1[2 + ch], ga1[2 + ch], gga1[2 + ch]};
+				}
 			}
 		}
 
