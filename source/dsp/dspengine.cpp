@@ -459,6 +459,30 @@ struct alignas (16) Lanes
 	void store (__m128 x) { _mm_store_ps (v, x); }
 };
 
+/** The tanh of `count` (0 to 4) packs of lanes, side by side. */
+template <int N>
+inline void tanhSideBySide (Lanes* const* packs)
+{
+	__m128 v[N];
+	for (int k = 0; k < N; ++k)
+		v[k] = packs[k]->load ();
+	exactTanhLanes (v);
+	for (int k = 0; k < N; ++k)
+		packs[k]->store (v[k]);
+}
+
+__attribute__ ((always_inline)) inline void tanhOfLanes (Lanes* const* packs, int count)
+{
+	switch (count)
+	{
+		case 1: tanhSideBySide<1> (packs); break;
+		case 2: tanhSideBySide<2> (packs); break;
+		case 3: tanhSideBySide<3> (packs); break;
+		case 4: tanhSideBySide<4> (packs); break;
+		default: break;
+	}
+}
+
 } // namespace
 
 //------------------------------------------------------------------------
@@ -661,24 +685,44 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			highPassStages[1].secondOrderArguments (highPassFirst[1][i], svf[1], c.hpLimit[1], d.v[2], d.v[3]);
 		}
 
-		// The tanh of A (when it is used), B and D, side by side.
-		if (colorSecondWorks || saturates)
+		// H: the high-pass's first section.
+		Lanes h;
+		const int highPassFirstFrame = j - kStepHighPassFirst;
+		float highPassG[2] = {settledHighPass[0].gain, settledHighPass[1].gain};
+		if (active (kStepHighPassFirst))
 		{
-			__m128 lanes[3] = {a.load (), b.load (), d.load ()};
-			exactTanhLanes (lanes);
-			a.store (lanes[0]);
-			b.store (lanes[1]);
-			d.store (lanes[2]);
-		}
-		else
-		{
-			__m128 lanes[2] = {b.load (), d.load ()};
-			exactTanhLanes (lanes);
-			b.store (lanes[0]);
-			d.store (lanes[1]);
+			const int i = highPassFirstFrame;
+			if constexpr (Gliding)
+			{
+				highPassG[0] = glide.highPassGain[0][i];
+				highPassG[1] = glide.highPassGain[1][i];
+			}
+			highPassIn[0][i] = left[i] + kCrosstalk * right[i];
+			highPassIn[1][i] = right[i] + kCrosstalk * left[i];
+			h.v[0] = highPassStages[0].firstOrderArgument (highPassIn[0][i], highPassG[0], c.hpLimit[0]);
+			h.v[1] = highPassStages[1].firstOrderArgument (highPassIn[1][i], highPassG[1], c.hpLimit[1]);
 		}
 
-		// Finish A, B and D.
+		// The tanh of A, B, D and H side by side, those of them that are used.
+		Lanes* used[4] = {};
+		int numUsed = 0;
+		if (active (kStepHighPassFirst))
+			used[numUsed++] = &h;
+		if (colorSecondWorks || saturates)
+			used[numUsed++] = &a;
+		if (active (kStepLowShelf) || active (kStepHighShelf))
+			used[numUsed++] = &b;
+		if (active (kStepHighPassSecond))
+			used[numUsed++] = &d;
+		tanhOfLanes (used, numUsed);
+
+		// Finish A, B, D and H.
+		if (active (kStepHighPassFirst))
+		{
+			const int i = highPassFirstFrame;
+			highPassFirst[0][i] = highPassStages[0].firstOrderFinish (highPassIn[0][i], h.v[0], c.hpLimit[0]);
+			highPassFirst[1][i] = highPassStages[1].firstOrderFinish (highPassIn[1][i], h.v[1], c.hpLimit[1]);
+		}
 		if (active (kStepColorSecond))
 		{
 			const int i = colorSecond;
@@ -714,47 +758,23 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			                                                c.hpLimit[1]);
 		}
 
-		// C: Color's first saturation (after A: the envelope) and the
-		// high-pass's first section.
-		Lanes cLanes;
+		// C: Color's first saturation, after A (its envelope), when Color works.
 		const int colorFirst = j - kStepColorFirst;
 		if (active (kStepColorFirst))
 		{
 			const int i = colorFirst;
 			const float amount = ctl (kCtlColorAmount, i);
 			const float l = left[i], r = right[i];
+			Lanes cLanes;
 			cLanes.v[0] = colorStages[0].shape (l + kCrosstalk * r, amount, c.tol[2], shaping[0][i]);
 			cLanes.v[1] = colorStages[1].shape (r + kCrosstalk * l, amount, c.tol[10], shaping[1][i]);
-		}
-		float highPassG[2] = {settledHighPass[0].gain, settledHighPass[1].gain};
-		if (active (kStepHighPassFirst))
-		{
-			const int i = j - kStepHighPassFirst;
-			if constexpr (Gliding)
+			if (colorMayWork && amount > 0.f)
 			{
-				highPassG[0] = glide.highPassGain[0][i];
-				highPassG[1] = glide.highPassGain[1][i];
+				Lanes* usedC[1] = {&cLanes};
+				tanhOfLanes (usedC, 1);
 			}
-			highPassIn[0][i] = left[i] + kCrosstalk * right[i];
-			highPassIn[1][i] = right[i] + kCrosstalk * left[i];
-			cLanes.v[2] = highPassStages[0].firstOrderArgument (highPassIn[0][i], highPassG[0], c.hpLimit[0]);
-			cLanes.v[3] = highPassStages[1].firstOrderArgument (highPassIn[1][i], highPassG[1], c.hpLimit[1]);
-		}
-		{
-			__m128 lanes[1] = {cLanes.load ()};
-			exactTanhLanes (lanes);
-			cLanes.store (lanes[0]);
-		}
-		if (active (kStepColorFirst))
-		{
-			colorFirstTanh[0][colorFirst] = cLanes.v[0];
-			colorFirstTanh[1][colorFirst] = cLanes.v[1];
-		}
-		if (active (kStepHighPassFirst))
-		{
-			const int i = j - kStepHighPassFirst;
-			highPassFirst[0][i] = highPassStages[0].firstOrderFinish (highPassIn[0][i], cLanes.v[2], c.hpLimit[0]);
-			highPassFirst[1][i] = highPassStages[1].firstOrderFinish (highPassIn[1][i], cLanes.v[3], c.hpLimit[1]);
+			colorFirstTanh[0][i] = cLanes.v[0];
+			colorFirstTanh[1][i] = cLanes.v[1];
 		}
 	};
 
