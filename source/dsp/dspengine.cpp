@@ -349,18 +349,21 @@ void DspEngine::process (const ChannelPair& input, const ChannelPair& output, in
 // The recursive stages in between run as an assembly line: the chain is cut
 // into steps, each ending at a tanh (or the Shave detector's log10), and in
 // pass j step s works on frame j - s: the high-pass's first section on
-// frame j, its second section on frame j - 1, and so on down to the output
-// step. The steps of one pass are independent of each other, so their tanh
-// calls go together, both channels and several steps in one four-lane call:
-//   A: Color's second saturation (left, right) and the Shave reduction;
+// frame j, its second section on frame j - 1, and so on down to Shave's cut
+// with Widen, hiss and output gain. The steps of one pass are independent of
+// each other, so their tanh calls go together, both channels and several
+// steps in four-lane vectors that are computed side by side:
+//   H: the high-pass's first section (left, right);
+//   D: the high-pass's second section, band and low (left, right);
 //   B: the low shelf (left, right) and the high shelf (left, right);
-//   C: Color's first saturation (left, right) and the high-pass's first
-//      section (left, right);
-//   D: the high-pass's second section, band and low (left, right).
-// A is finished before C's arguments are formed: Color's second saturation
-// of frame i - 1 updates the envelope that its first saturation of frame i
-// reads. Every frame still gets exactly the arithmetic of a frame-by-frame
-// loop, and every lane of a four-lane tanh gives exactTanh's bits.
+//   A: Color's second saturation (left, right) and the Shave reduction;
+// then, after A is finished (Color's second saturation of frame i - 1
+// updates the envelope that its first saturation of frame i reads),
+//   C: Color's first saturation (left, right).
+// A vector whose lanes are all unused (a stage that is off, the passes that
+// fill and drain the line) is left out. Every frame still gets exactly the
+// arithmetic of a frame-by-frame loop, and every lane of a four-lane tanh
+// gives exactTanh's bits.
 //------------------------------------------------------------------------
 namespace {
 
@@ -426,6 +429,9 @@ struct ChunkControls
     terms, left and right. */
 struct GlidingCoefficients
 {
+	/** Frame i's terms are at index i & frameMask: 0 when the three
+	    tangents stay put for the whole chunk (only frame 0's are formed). */
+	int frameMask = 0;
 	float highPassGain[2][kChunk];
 	SvfCoefficients highPassSvf[2][kChunk];
 	float lowShelfGain[2][kChunk];
@@ -461,7 +467,7 @@ struct alignas (16) Lanes
 
 /** The tanh of `count` (0 to 4) packs of lanes, side by side. */
 template <int N>
-inline void tanhSideBySide (Lanes* const* packs)
+__attribute__ ((always_inline)) inline void tanhSideBySide (Lanes* const* packs)
 {
 	__m128 v[N];
 	for (int k = 0; k < N; ++k)
@@ -509,6 +515,7 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 	std::array<SmoothedValue*, kNumSmoothedValues> controls = smoothedValues ();
 	ChunkControls<Gliding> ctl;
 	GlidingCoefficients glide;
+	float tangentsBefore[3] = {hpfCoef.current, lfCoef.current, hfCoef.current};
 	for (int k = 0; k < kNumControls; ++k)
 		ctl.settled[k] = controls[k]->current;
 
@@ -647,8 +654,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			const int i = lowShelf;
 			if constexpr (Gliding)
 			{
-				lowG[0] = glide.lowShelfGain[0][i];
-				lowG[1] = glide.lowShelfGain[1][i];
+				lowG[0] = glide.lowShelfGain[0][i & glide.frameMask];
+				lowG[1] = glide.lowShelfGain[1][i & glide.frameMask];
 			}
 			lowIn[0] = left[i] + kCrosstalk * right[i];
 			lowIn[1] = right[i] + kCrosstalk * left[i];
@@ -660,8 +667,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			const int i = highShelf;
 			if constexpr (Gliding)
 			{
-				highG[0] = glide.highShelfGain[0][i];
-				highG[1] = glide.highShelfGain[1][i];
+				highG[0] = glide.highShelfGain[0][i & glide.frameMask];
+				highG[1] = glide.highShelfGain[1][i & glide.frameMask];
 			}
 			highIn[0] = left[i] + kCrosstalk * right[i];
 			highIn[1] = right[i] + kCrosstalk * left[i];
@@ -678,8 +685,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			const int i = highPassSecond;
 			if constexpr (Gliding)
 			{
-				svf[0] = glide.highPassSvf[0][i];
-				svf[1] = glide.highPassSvf[1][i];
+				svf[0] = glide.highPassSvf[0][i & glide.frameMask];
+				svf[1] = glide.highPassSvf[1][i & glide.frameMask];
 			}
 			highPassStages[0].secondOrderArguments (highPassFirst[0][i], svf[0], c.hpLimit[0], d.v[0], d.v[1]);
 			highPassStages[1].secondOrderArguments (highPassFirst[1][i], svf[1], c.hpLimit[1], d.v[2], d.v[3]);
@@ -694,8 +701,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			const int i = highPassFirstFrame;
 			if constexpr (Gliding)
 			{
-				highPassG[0] = glide.highPassGain[0][i];
-				highPassG[1] = glide.highPassGain[1][i];
+				highPassG[0] = glide.highPassGain[0][i & glide.frameMask];
+				highPassG[1] = glide.highPassGain[1][i & glide.frameMask];
 			}
 			highPassIn[0][i] = left[i] + kCrosstalk * right[i];
 			highPassIn[1][i] = right[i] + kCrosstalk * left[i];
@@ -818,7 +825,18 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			// high-pass (left, right) and the low shelf (left, right) in one
 			// vector, the high shelf's G and the high-pass's state-variable
 			// terms in another.
+			// Often only other values glide: then the tangents' terms are
+			// formed once for the chunk.
+			bool tangentsMove = false;
 			for (int i = 0; i < count; ++i)
+				tangentsMove = tangentsMove || ctl (kCtlHpfCoef, i) != tangentsBefore[0] ||
+				               ctl (kCtlLfCoef, i) != tangentsBefore[1] || ctl (kCtlHfCoef, i) != tangentsBefore[2];
+			const int last = count - 1;
+			glide.frameMask = tangentsMove ? ~0 : 0;
+			tangentsBefore[0] = ctl (kCtlHpfCoef, last);
+			tangentsBefore[1] = ctl (kCtlLfCoef, last);
+			tangentsBefore[2] = ctl (kCtlHfCoef, last);
+			for (int i = 0; i < (tangentsMove ? count : 1); ++i)
 			{
 				const float hp = ctl (kCtlHpfCoef, i), lf = ctl (kCtlLfCoef, i), hf = ctl (kCtlHfCoef, i);
 				const __m128 one = _mm_set1_ps (1.0f);
