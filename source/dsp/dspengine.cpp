@@ -360,8 +360,7 @@ void DspEngine::process (const ChannelPair& input, const ChannelPair& output, in
 // then, after A is finished (Color's second saturation of frame i - 1
 // updates the envelope that its first saturation of frame i reads),
 //   C: Color's first saturation (left, right).
-// A vector whose lanes are all unused (a stage that is off, the passes that
-// fill and drain the line) is left out. Every frame still gets exactly the
+// A is left out while Color and the reduction are off. Every frame still gets exactly the
 // arithmetic of a frame-by-frame loop, and every lane of a four-lane tanh
 // gives exactTanh's bits.
 //------------------------------------------------------------------------
@@ -456,38 +455,16 @@ struct BlockMeters
 	float maxReduction = 0.f;
 };
 
-/** Four tanh arguments in, their tanh out. */
+/** Four tanh arguments in, their tanh out. The arguments are gathered into
+    a vector from registers (not stored and read back as a vector, which
+    would stall on the store), the results are stored and read as floats. */
 struct alignas (16) Lanes
 {
 	float v[4] = {};
 
-	__m128 load () const { return _mm_load_ps (v); }
+	__m128 load () const { return _mm_setr_ps (v[0], v[1], v[2], v[3]); }
 	void store (__m128 x) { _mm_store_ps (v, x); }
 };
-
-/** The tanh of `count` (0 to 4) packs of lanes, side by side. */
-template <int N>
-__attribute__ ((always_inline)) inline void tanhSideBySide (Lanes* const* packs)
-{
-	__m128 v[N];
-	for (int k = 0; k < N; ++k)
-		v[k] = packs[k]->load ();
-	exactTanhLanes (v);
-	for (int k = 0; k < N; ++k)
-		packs[k]->store (v[k]);
-}
-
-__attribute__ ((always_inline)) inline void tanhOfLanes (Lanes* const* packs, int count)
-{
-	switch (count)
-	{
-		case 1: tanhSideBySide<1> (packs); break;
-		case 2: tanhSideBySide<2> (packs); break;
-		case 3: tanhSideBySide<3> (packs); break;
-		case 4: tanhSideBySide<4> (packs); break;
-		default: break;
-	}
-}
 
 } // namespace
 
@@ -710,18 +687,24 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			h.v[1] = highPassStages[1].firstOrderArgument (highPassIn[1][i], highPassG[1], c.hpLimit[1]);
 		}
 
-		// The tanh of A, B, D and H side by side, those of them that are used.
-		Lanes* used[4] = {};
-		int numUsed = 0;
-		if (active (kStepHighPassFirst))
-			used[numUsed++] = &h;
+		// The tanh of H, D, B and (when it is used) A side by side.
 		if (colorSecondWorks || saturates)
-			used[numUsed++] = &a;
-		if (active (kStepLowShelf) || active (kStepHighShelf))
-			used[numUsed++] = &b;
-		if (active (kStepHighPassSecond))
-			used[numUsed++] = &d;
-		tanhOfLanes (used, numUsed);
+		{
+			__m128 lanes[4] = {h.load (), d.load (), b.load (), a.load ()};
+			exactTanhLanes (lanes);
+			a.store (lanes[3]);
+			b.store (lanes[2]);
+			d.store (lanes[1]);
+			h.store (lanes[0]);
+		}
+		else
+		{
+			__m128 lanes[3] = {h.load (), d.load (), b.load ()};
+			exactTanhLanes (lanes);
+			b.store (lanes[2]);
+			d.store (lanes[1]);
+			h.store (lanes[0]);
+		}
 
 		// Finish A, B, D and H.
 		if (active (kStepHighPassFirst))
@@ -777,8 +760,9 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			cLanes.v[1] = colorStages[1].shape (r + kCrosstalk * l, amount, c.tol[10], shaping[1][i]);
 			if (colorMayWork && amount > 0.f)
 			{
-				Lanes* usedC[1] = {&cLanes};
-				tanhOfLanes (usedC, 1);
+				__m128 lanes[1] = {cLanes.load ()};
+				exactTanhLanes (lanes);
+				cLanes.store (lanes[0]);
 			}
 			colorFirstTanh[0][i] = cLanes.v[0];
 			colorFirstTanh[1][i] = cLanes.v[1];
