@@ -125,11 +125,21 @@ inline bool allSmall (__m128 x)
 template <int N>
 inline void exactTanhLanes (__m128 (&v)[N])
 {
-	bool small = true;
+	bool small[N];
+	bool allSmall = true;
 	for (int k = 0; k < N; ++k)
-		small = small && ExactMathDetail::allSmall (v[k]);
+	{
+		small[k] = ExactMathDetail::allSmall (v[k]);
+		allSmall = allSmall && small[k];
+	}
+	if (allSmall)
+	{
+		for (int k = 0; k < N; ++k)
+			v[k] = ExactMathDetail::smallTanh4 (v[k]);
+		return;
+	}
 	for (int k = 0; k < N; ++k)
-		v[k] = small ? ExactMathDetail::smallTanh4 (v[k]) : exactTanh4 (v[k]);
+		v[k] = small[k] ? ExactMathDetail::smallTanh4 (v[k]) : exactTanh4 (v[k]);
 }
 
 } // namespace Talven
