@@ -455,9 +455,10 @@ struct BlockMeters
 	float maxReduction = 0.f;
 };
 
-/** Four tanh arguments in, their tanh out. The arguments are gathered into
-    a vector from registers (not stored and read back as a vector, which
-    would stall on the store), the results are stored and read as floats. */
+/** Four soft clips: the drives in, the clipped values out. The drives are
+    gathered into a vector from registers (not stored and read back as a
+    vector, which would stall on the store); the results are stored and read
+    as floats. Unused lanes clip 0 at 1. */
 struct alignas (16) Lanes
 {
 	float v[4] = {};
@@ -465,6 +466,46 @@ struct alignas (16) Lanes
 	__m128 load () const { return _mm_setr_ps (v[0], v[1], v[2], v[3]); }
 	void store (__m128 x) { _mm_store_ps (v, x); }
 };
+
+/** softClip (limit x tanh (drive / limit)) of N vectors side by side. */
+template <int N>
+__attribute__ ((always_inline)) inline void softClipLanes (__m128 (&drive)[N], const __m128 (&limit)[N])
+{
+	for (int k = 0; k < N; ++k)
+		drive[k] = _mm_div_ps (drive[k], limit[k]);
+	exactTanhLanes (drive);
+	for (int k = 0; k < N; ++k)
+		drive[k] = _mm_mul_ps (limit[k], drive[k]);
+}
+
+/** softClip of count values in place, all at one limit. */
+void softClipChunk (float* values, int count, float limit)
+{
+	const __m128 l = _mm_set1_ps (limit);
+	int i = 0;
+	for (; i + 16 <= count; i += 16)
+	{
+		__m128 x[4] = {_mm_loadu_ps (values + i), _mm_loadu_ps (values + i + 4), _mm_loadu_ps (values + i + 8),
+		               _mm_loadu_ps (values + i + 12)};
+		const __m128 limits[4] = {l, l, l, l};
+		softClipLanes (x, limits);
+		for (int k = 0; k < 4; ++k)
+			_mm_storeu_ps (values + i + 4 * k, x[k]);
+	}
+	for (; i < count; i += 4)
+	{
+		const int n = count - i < 4 ? count - i : 4;
+		alignas (16) float lanes[4] = {};
+		for (int k = 0; k < n; ++k)
+			lanes[k] = values[i + k];
+		__m128 x[1] = {_mm_load_ps (lanes)};
+		const __m128 limits[1] = {l};
+		softClipLanes (x, limits);
+		_mm_store_ps (lanes, x[0]);
+		for (int k = 0; k < n; ++k)
+			values[i + k] = lanes[k];
+	}
+}
 
 } // namespace
 
@@ -485,6 +526,12 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 		c.highShelfLimit[ch] = kShelfSaturation * tol[4];
 		c.outLimit[ch] = kClipFactor * tol[7];
 	}
+
+	// The limits of the H, D and B soft-clip lanes.
+	const __m128 hLimit = _mm_setr_ps (c.hpLimit[0], c.hpLimit[1], 1.0f, 1.0f);
+	const __m128 dLimit = _mm_setr_ps (c.hpLimit[0], c.hpLimit[0], c.hpLimit[1], c.hpLimit[1]);
+	const __m128 bLimit =
+	    _mm_setr_ps (c.lowShelfLimit[0], c.lowShelfLimit[1], c.highShelfLimit[0], c.highShelfLimit[1]);
 
 	// 2. Control values, and the filter terms that depend only on values
 	// that stay put in this block (all of them when no control value moves).
@@ -519,11 +566,11 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 	int32 start = 0;
 	int count = 0;
 	float left[kChunk], right[kChunk];
-	float clip[2 * kChunk];         // soft-clip arguments, then their tanh: left, then right
+	float clip[2 * kChunk];         // soft-clip drives, then the clipped values: left, then right
 	float highPassIn[2][kChunk];    // high-pass inputs, with crosstalk
 	float highPassFirst[2][kChunk]; // outputs of its first section
 	ColorStage::Shaping shaping[2][kChunk];
-	float colorFirstTanh[2][kChunk];
+	float colorFirstClipped[2][kChunk];
 	float shaveIn[2][kChunk]; // Shave inputs, with crosstalk
 	float shaveMix[kChunk];   // envelope mix
 	ShaveStage::Reduction reduction[kChunk];
@@ -538,15 +585,16 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			const float boost = ctl (kCtlInGainBoost, i);
 			const float a = ((inL + kCrosstalk * inR) * cut) * boost;
 			const float b = ((inR + kCrosstalk * inL) * cut) * boost;
-			clip[i] = a / c.inLimit[0];
-			clip[count + i] = b / c.inLimit[1];
+			clip[i] = a;
+			clip[count + i] = b;
 		}
-		exactTanhArray (clip, clip, 2 * count);
+		softClipChunk (clip, count, c.inLimit[0]);
+		softClipChunk (clip + count, count, c.inLimit[1]);
 		for (int i = 0; i < count; ++i)
 		{
 			const float noiseGain = 0.5f + ctl (kCtlInGainBoost, i);
-			const float a = c.inLimit[0] * clip[i] + (nextNoise (inputNoise[0]) * kNoiseLevel) * noiseGain;
-			const float b = c.inLimit[1] * clip[count + i] + (nextNoise (inputNoise[1]) * kNoiseLevel) * noiseGain;
+			const float a = clip[i] + (nextNoise (inputNoise[0]) * kNoiseLevel) * noiseGain;
+			const float b = clip[count + i] + (nextNoise (inputNoise[1]) * kNoiseLevel) * noiseGain;
 			meters.peakInL = std::max (meters.peakInL, std::fabs (a));
 			meters.peakInR = std::max (meters.peakInR, std::fabs (b));
 			left[i] = a;
@@ -557,12 +605,13 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 	// Output soft clip of the whole chunk (its arguments come from the
 	// output step), then the noise.
 	const auto outputStage = [&] () {
-		exactTanhArray (clip, clip, 2 * count);
+		softClipChunk (clip, count, c.outLimit[0]);
+		softClipChunk (clip + count, count, c.outLimit[1]);
 		for (int i = 0; i < count; ++i)
 		{
 			const float noiseGain = 0.5f + ctl (kCtlOutGainBoost, i);
-			const float oL = c.outLimit[0] * clip[i] + (nextNoise (outputNoise[0]) * kNoiseLevel) * noiseGain;
-			const float oR = c.outLimit[1] * clip[count + i] + (nextNoise (outputNoise[1]) * kNoiseLevel) * noiseGain;
+			const float oL = clip[i] + (nextNoise (outputNoise[0]) * kNoiseLevel) * noiseGain;
+			const float oR = clip[count + i] + (nextNoise (outputNoise[1]) * kNoiseLevel) * noiseGain;
 			output.left[start + i] = oL;
 			output.right[start + i] = oR;
 			meters.peakOutL = std::max (meters.peakOutL, std::fabs (oL));
@@ -591,8 +640,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			hissSource.process (l, r);
 			const float cut = ctl (kCtlOutGainCut, i);
 			const float boost = ctl (kCtlOutGainBoost, i);
-			clip[i] = (((l + kCrosstalk * r) * cut) * boost) / c.outLimit[0];
-			clip[count + i] = (((r + kCrosstalk * l) * cut) * boost) / c.outLimit[1];
+			clip[i] = ((l + kCrosstalk * r) * cut) * boost;
+			clip[count + i] = ((r + kCrosstalk * l) * cut) * boost;
 		}
 		if (active (kStepShaveDetect))
 		{
@@ -605,7 +654,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 		}
 
 		// A: Color's second saturation and the Shave reduction.
-		Lanes a;
+		Lanes a, aLimit;
+		aLimit.v[0] = aLimit.v[1] = aLimit.v[2] = aLimit.v[3] = 1.0f;
 		const int colorSecond = j - kStepColorSecond;
 		const int reduce = j - kStepShaveReduce;
 		const bool colorSecondWorks = colorMayWork && active (kStepColorSecond) && ctl (kCtlColorAmount, colorSecond) > 0.f;
@@ -613,11 +663,16 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 		const bool saturates = shaveMayWork && reduceActive && ShaveStage::reduces (shaveMix[reduce], ctl (kCtlShaveOn, reduce));
 		if (colorSecondWorks)
 		{
-			a.v[0] = ColorStage::reshape (shaping[0][colorSecond], colorFirstTanh[0][colorSecond]);
-			a.v[1] = ColorStage::reshape (shaping[1][colorSecond], colorFirstTanh[1][colorSecond]);
+			a.v[0] = ColorStage::reshape (shaping[0][colorSecond], colorFirstClipped[0][colorSecond]);
+			a.v[1] = ColorStage::reshape (shaping[1][colorSecond], colorFirstClipped[1][colorSecond]);
+			aLimit.v[0] = shaping[0][colorSecond].a2;
+			aLimit.v[1] = shaping[1][colorSecond].a2;
 		}
 		if (saturates)
-			a.v[2] = ShaveStage::reductionArgument (shaveMix[reduce]);
+		{
+			a.v[2] = shaveMix[reduce];
+			aLimit.v[2] = kMaxGainReductionDb;
+		}
 
 		// B: the two shelves.
 		Lanes b;
@@ -636,8 +691,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			}
 			lowIn[0] = left[i] + kCrosstalk * right[i];
 			lowIn[1] = right[i] + kCrosstalk * left[i];
-			b.v[0] = lowShelves[0].argument (lowIn[0], lowG[0], c.lowShelfLimit[0]);
-			b.v[1] = lowShelves[1].argument (lowIn[1], lowG[1], c.lowShelfLimit[1]);
+			b.v[0] = lowShelves[0].drive (lowIn[0], lowG[0]);
+			b.v[1] = lowShelves[1].drive (lowIn[1], lowG[1]);
 		}
 		if (active (kStepHighShelf))
 		{
@@ -649,8 +704,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			}
 			highIn[0] = left[i] + kCrosstalk * right[i];
 			highIn[1] = right[i] + kCrosstalk * left[i];
-			b.v[2] = highShelves[0].argument (highIn[0], highG[0], c.highShelfLimit[0]);
-			b.v[3] = highShelves[1].argument (highIn[1], highG[1], c.highShelfLimit[1]);
+			b.v[2] = highShelves[0].drive (highIn[0], highG[0]);
+			b.v[3] = highShelves[1].drive (highIn[1], highG[1]);
 		}
 
 		// D: the high-pass's second section.
@@ -665,8 +720,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 				svf[0] = glide.highPassSvf[0][i & glide.frameMask];
 				svf[1] = glide.highPassSvf[1][i & glide.frameMask];
 			}
-			highPassStages[0].secondOrderArguments (highPassFirst[0][i], svf[0], c.hpLimit[0], d.v[0], d.v[1]);
-			highPassStages[1].secondOrderArguments (highPassFirst[1][i], svf[1], c.hpLimit[1], d.v[2], d.v[3]);
+			highPassStages[0].secondOrderDrives (highPassFirst[0][i], svf[0], d.v[0], d.v[1]);
+			highPassStages[1].secondOrderDrives (highPassFirst[1][i], svf[1], d.v[2], d.v[3]);
 		}
 
 		// H: the high-pass's first section.
@@ -683,15 +738,16 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			}
 			highPassIn[0][i] = left[i] + kCrosstalk * right[i];
 			highPassIn[1][i] = right[i] + kCrosstalk * left[i];
-			h.v[0] = highPassStages[0].firstOrderArgument (highPassIn[0][i], highPassG[0], c.hpLimit[0]);
-			h.v[1] = highPassStages[1].firstOrderArgument (highPassIn[1][i], highPassG[1], c.hpLimit[1]);
+			h.v[0] = highPassStages[0].firstOrderDrive (highPassIn[0][i], highPassG[0]);
+			h.v[1] = highPassStages[1].firstOrderDrive (highPassIn[1][i], highPassG[1]);
 		}
 
 		// The tanh of H, D, B and (when it is used) A side by side.
 		if (colorSecondWorks || saturates)
 		{
 			__m128 lanes[4] = {h.load (), d.load (), b.load (), a.load ()};
-			exactTanhLanes (lanes);
+			const __m128 limits[4] = {hLimit, dLimit, bLimit, aLimit.load ()};
+			softClipLanes (lanes, limits);
 			a.store (lanes[3]);
 			b.store (lanes[2]);
 			d.store (lanes[1]);
@@ -700,7 +756,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 		else
 		{
 			__m128 lanes[3] = {h.load (), d.load (), b.load ()};
-			exactTanhLanes (lanes);
+			const __m128 limits[3] = {hLimit, dLimit, bLimit};
+			softClipLanes (lanes, limits);
 			b.store (lanes[2]);
 			d.store (lanes[1]);
 			h.store (lanes[0]);
@@ -710,8 +767,8 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 		if (active (kStepHighPassFirst))
 		{
 			const int i = highPassFirstFrame;
-			highPassFirst[0][i] = highPassStages[0].firstOrderFinish (highPassIn[0][i], h.v[0], c.hpLimit[0]);
-			highPassFirst[1][i] = highPassStages[1].firstOrderFinish (highPassIn[1][i], h.v[1], c.hpLimit[1]);
+			highPassFirst[0][i] = highPassStages[0].firstOrderFinish (highPassIn[0][i], h.v[0]);
+			highPassFirst[1][i] = highPassStages[1].firstOrderFinish (highPassIn[1][i], h.v[1]);
 		}
 		if (active (kStepColorSecond))
 		{
@@ -723,29 +780,27 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 		}
 		if (reduceActive)
 		{
-			reduction[reduce] = shaveStage.reduce (saturates, a.v[2], ctl (kCtlShaveOn, reduce));
+			reduction[reduce] = shaveStage.reduce (saturates ? a.v[2] : 0.f, ctl (kCtlShaveOn, reduce));
 			meters.maxReduction = std::max (meters.maxReduction, reduction[reduce].db);
 		}
 		if (active (kStepLowShelf))
 		{
 			const float gain = ctl (kCtlLfGain, lowShelf);
-			left[lowShelf] = lowShelves[0].finish (lowIn[0], b.v[0], gain, c.lowShelfLimit[0], false);
-			right[lowShelf] = lowShelves[1].finish (lowIn[1], b.v[1], gain, c.lowShelfLimit[1], false);
+			left[lowShelf] = lowShelves[0].finish (lowIn[0], b.v[0], gain, false);
+			right[lowShelf] = lowShelves[1].finish (lowIn[1], b.v[1], gain, false);
 		}
 		if (active (kStepHighShelf))
 		{
 			const float gain = ctl (kCtlHfGain, highShelf);
-			left[highShelf] = highShelves[0].finish (highIn[0], b.v[2], gain, c.highShelfLimit[0], true);
-			right[highShelf] = highShelves[1].finish (highIn[1], b.v[3], gain, c.highShelfLimit[1], true);
+			left[highShelf] = highShelves[0].finish (highIn[0], b.v[2], gain, true);
+			right[highShelf] = highShelves[1].finish (highIn[1], b.v[3], gain, true);
 		}
 		if (active (kStepHighPassSecond))
 		{
 			const int i = highPassSecond;
 			const float on = ctl (kCtlHpfOn, i);
-			left[i] = highPassStages[0].secondOrderFinish (highPassIn[0][i], highPassFirst[0][i], d.v[0], d.v[1], on,
-			                                               c.hpLimit[0]);
-			right[i] = highPassStages[1].secondOrderFinish (highPassIn[1][i], highPassFirst[1][i], d.v[2], d.v[3], on,
-			                                                c.hpLimit[1]);
+			left[i] = highPassStages[0].secondOrderFinish (highPassIn[0][i], highPassFirst[0][i], d.v[0], d.v[1], on);
+			right[i] = highPassStages[1].secondOrderFinish (highPassIn[1][i], highPassFirst[1][i], d.v[2], d.v[3], on);
 		}
 
 		// C: Color's first saturation, after A (its envelope), when Color works.
@@ -761,11 +816,12 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			if (colorMayWork && amount > 0.f)
 			{
 				__m128 lanes[1] = {cLanes.load ()};
-				exactTanhLanes (lanes);
+				const __m128 limits[1] = {_mm_setr_ps (shaping[0][i].a1, shaping[1][i].a1, 1.0f, 1.0f)};
+				softClipLanes (lanes, limits);
 				cLanes.store (lanes[0]);
 			}
-			colorFirstTanh[0][i] = cLanes.v[0];
-			colorFirstTanh[1][i] = cLanes.v[1];
+			colorFirstClipped[0][i] = cLanes.v[0];
+			colorFirstClipped[1][i] = cLanes.v[1];
 		}
 	};
 

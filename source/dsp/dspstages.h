@@ -87,6 +87,12 @@ inline float nextNoise (std::uint32_t& state)
 	return static_cast<float> (static_cast<std::int32_t> (x)) * kNoiseScale;
 }
 
+/** limit x tanh (x / limit) */
+inline float softClip (float x, float limit)
+{
+	return limit * exactTanh (x / limit);
+}
+
 /** One-pole low-pass step with gain G; returns the low-pass output. */
 inline float onePoleStep (float x, float G, float& s)
 {
@@ -140,12 +146,12 @@ inline SvfOutput tickSvf (float x, const SvfCoefficients& k, float& ic1, float& 
 // Stages. Each per-channel stage takes its input with the crosstalk already
 // mixed in and adds its own noise last.
 //
-// A stage whose sample needs a tanh runs in two halves around it: the
-// first half gives the tanh's argument and changes nothing, the second
-// takes the tanh of it and finishes the sample. The engine collects the
-// arguments of several stages and channels and takes their tanh four at a
-// time (exactTanh4); every value is the one that a call of exactTanh in the
-// middle of the stage would give.
+// Every tanh of the chain is a soft clip, limit x tanh (drive / limit). A
+// stage whose sample needs one runs in two halves around it: the first half
+// gives the drive and changes nothing, the second takes the clipped value
+// and finishes the sample. The engine collects the drives of several stages
+// and channels and clips them in four-lane vectors; every value is the one
+// that softClip in the middle of the stage would give.
 //------------------------------------------------------------------------
 struct HighPassStage
 {
@@ -168,40 +174,34 @@ struct HighPassStage
 	float process (float own, float other, const Coefficients& k, float on, float limit)
 	{
 		const float x = own + kCrosstalk * other;
-		const float hp1 = firstOrderFinish (x, exactTanh (firstOrderArgument (x, k.gain, limit)), limit);
+		const float hp1 = firstOrderFinish (x, softClip (firstOrderDrive (x, k.gain), limit));
 		float band, low;
-		secondOrderArguments (hp1, k.svf, limit, band, low);
-		return secondOrderFinish (x, hp1, exactTanh (band), exactTanh (low), on, limit);
+		secondOrderDrives (hp1, k.svf, band, low);
+		return secondOrderFinish (x, hp1, softClip (band, limit), softClip (low, limit), on);
 	}
 
-	/** First-order section (one-pole gain G, saturated at `limit`) on the
-	    stage input x: the argument of its saturation... */
-	float firstOrderArgument (float x, float G, float limit) const
+	/** First-order section (one-pole gain G, its step soft-clipped at the
+	    stage's limit) on the stage input x: the drive of its clip... */
+	float firstOrderDrive (float x, float G) const { return G * (x - onePoleState); }
+	/** ...and, given the clipped step v, the section's high-pass output. */
+	float firstOrderFinish (float x, float v)
 	{
-		return (G * (x - onePoleState)) / limit;
-	}
-	/** ...and, given its tanh, the section's high-pass output. */
-	float firstOrderFinish (float x, float tanhValue, float limit)
-	{
-		const float v = limit * tanhValue;
 		const float lp = onePoleState + v;
 		onePoleState = flush (v + lp);
 		return x - lp;
 	}
 
 	/** State-variable section on hp1, the first section's output: the
-	    arguments of its two saturations (band, low)... */
-	void secondOrderArguments (float hp1, const SvfCoefficients& k, float limit, float& band, float& low) const
+	    drives of its two clipped outputs (band, low)... */
+	void secondOrderDrives (float hp1, const SvfCoefficients& k, float& band, float& low) const
 	{
-		band = (k.a1 * svfState1 + k.ga1 * (hp1 - svfState2)) / limit;
-		low = ((k.ga1 * svfState1 + svfState2) + k.gga1 * (hp1 - svfState2)) / limit;
+		band = k.a1 * svfState1 + k.ga1 * (hp1 - svfState2);
+		low = (k.ga1 * svfState1 + svfState2) + k.gga1 * (hp1 - svfState2);
 	}
-	/** ...and, given their tanh, the crossfade of the high-pass with the
+	/** ...and, given them clipped, the crossfade of the high-pass with the
 	    stage input x, plus noise. */
-	float secondOrderFinish (float x, float hp1, float tanhBand, float tanhLow, float on, float limit)
+	float secondOrderFinish (float x, float hp1, float band, float low, float on)
 	{
-		const float band = limit * tanhBand;
-		const float low = limit * tanhLow;
 		svfState1 = flush (2.0f * band - svfState1);
 		svfState2 = flush (2.0f * low - svfState2);
 		const float y = (((hp1 - band) - low) - x) * on + x;
@@ -219,18 +219,18 @@ struct ColorStage
 	float envelope = 0.f;
 
 	// Asymmetric saturation; only the harmonics above ~150 Hz are added to
-	// the dry signal, scaled by `amount`. Two saturations in a row, so three
-	// steps: shape (to the first tanh), reshape (to the second), finish.
-	// With `amount` at 0 neither tanh is used.
+	// the dry signal, scaled by `amount`. Two soft clips in a row, so three
+	// steps: shape (the first clip's drive, limit a1), reshape (the second's,
+	// limit a2), finish. With `amount` at 0 neither clip is used.
 
 	/** One whole sample with scalar tanh calls; the engine runs the steps. */
 	float process (float own, float other, float amount, float makeupGain, float tolerance)
 	{
 		Shaping s;
-		const float first = shape (own + kCrosstalk * other, amount, tolerance, s);
+		const float u = shape (own + kCrosstalk * other, amount, tolerance, s);
 		if (amount <= 0.f)
 			return finish (s, 0.f, amount, makeupGain);
-		return finish (s, exactTanh (reshape (s, exactTanh (first))), amount, makeupGain);
+		return finish (s, softClip (reshape (s, softClip (u, s.a1)), s.a2), amount, makeupGain);
 	}
 
 	/** The shaper's values from one step to the next. */
@@ -243,8 +243,8 @@ struct ColorStage
 		float q = 1.f;  // divisor of the positive half
 	};
 
-	/** 1.-5.: the limits from the envelope and the argument of the first
-	    saturation of the stage input x. Changes nothing. */
+	/** 1.-5.: the limits from the envelope and the drive u of the first
+	    clip (limit a1) of the stage input x. Changes nothing. */
 	float shape (float x, float amount, float tolerance, Shaping& s) const
 	{
 		s.x = x;
@@ -263,16 +263,16 @@ struct ColorStage
 		const bool positive = x > 0.f;
 		const float u = positive ? p * x : x;
 		s.q = positive ? p : 1.0f;
-		return u / s.a1;
+		return u;
 	}
 
-	/** 6.: the argument of the second saturation, from the first one's tanh. */
-	static float reshape (const Shaping& s, float firstTanh) { return ((firstTanh * s.a1) / s.q) / s.a2; }
+	/** 6.: the drive of the second clip (limit a2), from the first clip. */
+	static float reshape (const Shaping& s, float firstClipped) { return firstClipped / s.q; }
 
-	/** 6.-9.: from the second saturation's tanh, the harmonics high-pass,
-	    the envelope and the output with noise. With `amount` at 0 the
-	    memory runs on silence, so that it decays while the stage is off. */
-	float finish (const Shaping& s, float secondTanh, float amount, float makeupGain)
+	/** 6.-9.: from the second clip (the shaped signal), the harmonics
+	    high-pass, the envelope and the output with noise. With `amount` at
+	    0 the memory runs on silence, so that it decays while the stage is off. */
+	float finish (const Shaping& s, float shaped, float amount, float makeupGain)
 	{
 		const float x = s.x;
 		const float env = envelope;
@@ -284,7 +284,6 @@ struct ColorStage
 			envelope = flush (env - releaseCoef * env);
 			return x + nextNoise (noise) * kNoiseLevel;
 		}
-		const float shaped = s.a2 * secondTanh;
 		// 7. High-pass the added harmonics.
 		const float h = shaped - x;
 		const float hp = h - onePoleStep (h, highPassCoef, highPassState);
@@ -302,13 +301,12 @@ struct ShelfStage
 	std::uint32_t noise = 0;
 
 	/** First-order shelf with one-pole gain G (see onePoleGain) and its
-	    state saturated at `limit`: a low shelf boosts the low-passed part
-	    by `gain`, a high shelf the rest. The argument of the saturation... */
-	float argument (float x, float G, float limit) const { return (G * (x - state)) / limit; }
-	/** ...and, given its tanh, the output with noise. */
-	float finish (float x, float tanhValue, float gain, float limit, bool highShelf)
+	    step soft-clipped at the stage's limit: a low shelf boosts the
+	    low-passed part by `gain`, a high shelf the rest. The clip's drive... */
+	float drive (float x, float G) const { return G * (x - state); }
+	/** ...and, given the clipped step v, the output with noise. */
+	float finish (float x, float v, float gain, bool highShelf)
 	{
-		const float v = limit * tanhValue;
 		const float lp = state + v;
 		state = flush (v + lp);
 		const float y = (highShelf ? (x - lp) : lp) * (gain - 1.0f) + x;
@@ -319,7 +317,7 @@ struct ShelfStage
 	float process (float own, float other, float G, float gain, float limit, bool highShelf)
 	{
 		const float x = own + kCrosstalk * other;
-		return finish (x, exactTanh (argument (x, G, limit)), gain, limit, highShelf);
+		return finish (x, softClip (drive (x, G), limit), gain, highShelf);
 	}
 };
 
@@ -370,7 +368,7 @@ struct ShaveStage
 		const float x[2] = {inL + kCrosstalk * inR, inR + kCrosstalk * inL};
 		const float mix = detect (x[0], x[1], k, thresholdDb);
 		const bool saturates = reduces (mix, on);
-		const Reduction reduction = reduce (saturates, saturates ? exactTanh (reductionArgument (mix)) : 0.f, on);
+		const Reduction reduction = reduce (saturates ? softClip (mix, kMaxGainReductionDb) : 0.f, on);
 		outL = cut (0, x[0], reduction, k);
 		outR = cut (1, x[1], reduction, k);
 	}
@@ -406,16 +404,16 @@ struct ShaveStage
 		float m2 = 0.f; // (1 - linear gain) * 0.03
 	};
 
-	/** 4. Whether the envelope mix saturates into a reduction (with `on` at
-	    0 the product is 0 anyway, so the tanh is skipped), and the argument
-	    of that tanh. */
+	/** 4. Whether the envelope mix saturates into a reduction, soft-clipped
+	    at kMaxGainReductionDb (with `on` at 0 the product is 0 anyway, so
+	    the clip is skipped). */
 	static bool reduces (float mix, float on) { return mix > 0.0001f && on != 0.f; }
-	static float reductionArgument (float mix) { return mix / kMaxGainReductionDb; }
 
-	/** 4.-5. The reduction, from the tanh when `reduces`; sets gainReductionDb. */
-	Reduction reduce (bool saturates, float tanhValue, float on)
+	/** 4.-5. The reduction from the clipped mix (0 when it does not
+	    `reduce`); sets gainReductionDb. */
+	Reduction reduce (float clippedMix, float on)
 	{
-		float gr = saturates ? kMaxGainReductionDb * tanhValue : 0.f;
+		float gr = clippedMix;
 		gr = gr * on;
 		gainReductionDb = gr;
 
