@@ -15,6 +15,9 @@
 
 #include <chrono>
 #include <cmath>
+#if defined(__linux__)
+#include <time.h>
+#endif
 
 namespace Talven {
 namespace Bench {
@@ -50,13 +53,26 @@ inline void libmFloorFrames (const TestSignal& signal, int offset, int frames, b
 	}
 }
 
-/** The floor's time per frame (ns), measured now over about `frames`
-    frames, in runs of 512 frames across the signal. */
+/** The time this thread has run, ns (where the system counts it; else the
+    wall clock): the other processes on a shared machine do not count. */
+inline double threadNanoseconds ()
+{
+#if defined(__linux__)
+	timespec now {};
+	clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+	return static_cast<double> (now.tv_sec) * 1e9 + static_cast<double> (now.tv_nsec);
+#else
+	return std::chrono::duration<double, std::nano> (std::chrono::steady_clock::now ().time_since_epoch ()).count ();
+#endif
+}
+
+/** The floor's time per frame (ns, threadNanoseconds), measured now over
+    about `frames` frames, in runs of 512 frames across the signal. */
 inline double libmFloorNsPerFrame (const TestSignal& signal, bool busy, int64_t frames)
 {
 	constexpr int kRun = 512;
 	const int signalFrames = static_cast<int> (signal.left.size ());
-	const auto begin = std::chrono::steady_clock::now ();
+	const double begin = threadNanoseconds ();
 	int64_t done = 0;
 	for (int offset = 0; done < frames; done += kRun)
 	{
@@ -65,8 +81,7 @@ inline double libmFloorNsPerFrame (const TestSignal& signal, bool busy, int64_t 
 		libmFloorFrames (signal, offset, kRun, busy);
 		offset += kRun;
 	}
-	const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now () - begin;
-	return elapsed.count () / static_cast<double> (done);
+	return (threadNanoseconds () - begin) / static_cast<double> (done);
 }
 
 } // namespace Bench

@@ -7,7 +7,8 @@
 // Reports frames per second (items), the real-time factor at 48 kHz
 // (seconds of audio per second of CPU) and x_floor: the time per frame over
 // that of the floor (libmfloor.h: the C library's calls that the chain
-// makes per frame, alone), both measured in turn in the same run.
+// makes per frame, alone), both measured in turn in the same run, in this
+// thread's own time.
 //------------------------------------------------------------------------
 #include "testhost/testhost.h"
 #include "libmfloor.h"
@@ -16,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -160,18 +160,18 @@ void BM_PluginProcess (benchmark::State& state)
 
 	// 4. Against the floor: short runs of each in turn, so that both see the
 	//    same machine even when its load changes; the median of the ratios.
-	using Clock = std::chrono::steady_clock;
-	constexpr int kRounds = 15;
+	//    Both count this thread's own time only.
+	constexpr int kRounds = 21;
 	const int framesPerRun = ((8192 + block - 1) / block) * block;
 	std::vector<double> ratios;
 	for (int round = 0; round < kRounds; ++round)
 	{
-		const Clock::time_point begin = Clock::now ();
+		const double begin = Bench::threadNanoseconds ();
 		for (int frames = 0; frames < framesPerRun; frames += block)
 			benchmark::DoNotOptimize (nextBlock ());
-		const std::chrono::duration<double, std::nano> elapsed = Clock::now () - begin;
+		const double elapsed = Bench::threadNanoseconds () - begin;
 		const double floorNs = Bench::libmFloorNsPerFrame (testSignal (), busy, framesPerRun);
-		ratios.push_back ((elapsed.count () / framesPerRun) / floorNs);
+		ratios.push_back ((elapsed / framesPerRun) / floorNs);
 	}
 	std::sort (ratios.begin (), ratios.end ());
 	state.counters["x_floor"] = ratios[kRounds / 2];
