@@ -93,7 +93,6 @@ const float kInfinity = floatOf (kInfBits);
 //------------------------------------------------------------------------
 // expm1 (fdlibm), the core of tanh
 //------------------------------------------------------------------------
-constexpr float kExpm1Huge = 1.0e+30f;
 constexpr float kExpm1Overflow = 8.8721679688e+01f; // 0x42b17180
 constexpr float kLn2Hi = 6.9313812256e-01f;         // 0x3f317180
 constexpr float kLn2Lo = 9.0580006145e-06f;         // 0x3717f7d1
@@ -106,7 +105,7 @@ using ExactMathDetail::kQ5;
 
 /** Bits of |x| that bound expm1's argument ranges. */
 constexpr std::uint32_t kExpm1Saturate = 0x4195b844u;  // 27 ln2
-constexpr std::uint32_t kExpm1Huge2 = 0x42b17218u;     // ln (2^128)
+constexpr std::uint32_t kExpm1HugeBits = 0x42b17218u;     // ln (2^128)
 constexpr std::uint32_t kHalfLn2 = 0x3eb17218u;        // 0.5 ln2
 constexpr std::uint32_t kThreeHalvesLn2 = 0x3f851592u; // 1.5 ln2
 constexpr std::uint32_t kExpm1Tiny = 0x33000000u;      // 2^-25
@@ -125,7 +124,7 @@ float expm1Single (float x)
 	// Huge and non-finite arguments.
 	if (hx >= kExpm1Saturate)
 	{
-		if (hx >= kExpm1Huge2)
+		if (hx >= kExpm1HugeBits)
 		{
 			if (hx > kInfBits)
 				return quieted (bitsOf (x));
@@ -593,11 +592,6 @@ namespace {
 inline __m128 select (__m128 mask, __m128 a, __m128 b)
 {
 	return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-}
-
-inline __m128i selectInt (__m128i mask, __m128i a, __m128i b)
-{
-	return _mm_or_si128 (_mm_and_si128 (mask, a), _mm_andnot_si128 (mask, b));
 }
 
 inline __m128 asFloat (__m128i v)
