@@ -85,17 +85,21 @@ TEST_P (ExactMathExhaustive, AllInputsMatchTheReferenceLibrary)
 				for (std::uint32_t i = 0; i < kBatch; ++i)
 					if (bitsOf (other[i]) != bitsOf (ours[i]))
 						lanes.add (first + i, ours[i], other[i]);
-				// Once more with the lanes of each vector far apart (top two
-				// bits flipped by lane), so that every vector mixes ranges
-				// and every lane mask is tried.
-				float mixed[kBatch], scalar[kBatch];
-				for (std::uint32_t i = 0; i < kBatch; ++i)
-					mixed[i] = floatOf (bitsOf (in[i]) ^ ((i & 3u) << 30));
-				function.ours[0] (mixed, scalar, kBatch);
-				function.ours[1] (mixed, other, kBatch);
-				for (std::uint32_t i = 0; i < kBatch; ++i)
-					if (bitsOf (other[i]) != bitsOf (scalar[i]))
-						lanes.add (bitsOf (mixed[i]), scalar[i], other[i]);
+				// Twice more with the lanes of each vector apart: far apart
+				// (the top two bits flipped by lane: sign and far ranges), and
+				// near (the exponent's lowest two bits: factors of 2 to 8), so
+				// that vectors mix ranges and every lane mask is tried.
+				for (int shift : {30, 23})
+				{
+					float mixed[kBatch], scalar[kBatch];
+					for (std::uint32_t i = 0; i < kBatch; ++i)
+						mixed[i] = floatOf (bitsOf (in[i]) ^ ((i & 3u) << shift));
+					function.ours[0] (mixed, scalar, kBatch);
+					function.ours[1] (mixed, other, kBatch);
+					for (std::uint32_t i = 0; i < kBatch; ++i)
+						if (bitsOf (other[i]) != bitsOf (scalar[i]))
+							lanes.add (bitsOf (mixed[i]), scalar[i], other[i]);
+				}
 			}
 			if (compareLive)
 			{
