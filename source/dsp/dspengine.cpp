@@ -843,21 +843,27 @@ void DspEngine::processBlock (const ChannelPair& input, const ChannelPair& outpu
 			}
 			const __m128 snapBelow = _mm_set1_ps (kSnapThreshold);
 			const __m128 snapAbove = _mm_set1_ps (-kSnapThreshold);
-			for (int v = 0; v < kControlLanes; v += 4)
+			constexpr int kVectors = kControlLanes / 4;
+			__m128 value[kVectors], goal[kVectors], coef[kVectors];
+			for (int v = 0; v < kVectors; ++v)
 			{
-				__m128 value = _mm_load_ps (current + v);
-				const __m128 goal = _mm_load_ps (target + v);
-				const __m128 coef = _mm_load_ps (coefficient + v);
-				for (int i = 0; i < count; ++i)
-				{
-					const __m128 d = _mm_sub_ps (goal, value);
-					const __m128 snap = _mm_and_ps (_mm_cmpgt_ps (d, snapAbove), _mm_cmplt_ps (d, snapBelow));
-					const __m128 stepped = _mm_add_ps (_mm_mul_ps (d, coef), value);
-					value = _mm_or_ps (_mm_and_ps (snap, goal), _mm_andnot_ps (snap, stepped));
-					_mm_store_ps (ctl.perSample[i] + v, value);
-				}
-				_mm_store_ps (current + v, value);
+				value[v] = _mm_load_ps (current + 4 * v);
+				goal[v] = _mm_load_ps (target + 4 * v);
+				coef[v] = _mm_load_ps (coefficient + 4 * v);
 			}
+			for (int i = 0; i < count; ++i)
+			{
+				for (int v = 0; v < kVectors; ++v) // four independent chains side by side
+				{
+					const __m128 d = _mm_sub_ps (goal[v], value[v]);
+					const __m128 snap = _mm_and_ps (_mm_cmpgt_ps (d, snapAbove), _mm_cmplt_ps (d, snapBelow));
+					const __m128 stepped = _mm_add_ps (_mm_mul_ps (d, coef[v]), value[v]);
+					value[v] = _mm_or_ps (_mm_and_ps (snap, goal[v]), _mm_andnot_ps (snap, stepped));
+					_mm_store_ps (ctl.perSample[i] + 4 * v, value[v]);
+				}
+			}
+			for (int v = 0; v < kVectors; ++v)
+				_mm_store_ps (current + 4 * v, value[v]);
 			for (int k = 0; k < kNumControls; ++k)
 				controls[k]->current = current[k];
 
