@@ -94,9 +94,9 @@ const float kInfinity = floatOf (kInfBits);
 // expm1 (fdlibm), the core of tanh
 //------------------------------------------------------------------------
 constexpr float kExpm1Overflow = 8.8721679688e+01f; // 0x42b17180
-constexpr float kLn2Hi = 6.9313812256e-01f;         // 0x3f317180
-constexpr float kLn2Lo = 9.0580006145e-06f;         // 0x3717f7d1
-constexpr float kInvLn2 = 1.4426950216e+00f;        // 0x3fb8aa3b
+using ExactMathDetail::kLn2Hi;
+using ExactMathDetail::kLn2Lo;
+using ExactMathDetail::kInvLn2;
 using ExactMathDetail::kQ1;
 using ExactMathDetail::kQ2;
 using ExactMathDetail::kQ3;
@@ -106,8 +106,8 @@ using ExactMathDetail::kQ5;
 /** Bits of |x| that bound expm1's argument ranges. */
 constexpr std::uint32_t kExpm1Saturate = 0x4195b844u;  // 27 ln2
 constexpr std::uint32_t kExpm1HugeBits = 0x42b17218u;     // ln (2^128)
-constexpr std::uint32_t kHalfLn2 = 0x3eb17218u;        // 0.5 ln2
-constexpr std::uint32_t kThreeHalvesLn2 = 0x3f851592u; // 1.5 ln2
+using ExactMathDetail::kHalfLn2;
+using ExactMathDetail::kThreeHalvesLn2;
 constexpr std::uint32_t kExpm1Tiny = 0x33000000u;      // 2^-25
 
 inline float addToExponent (float y, std::int32_t k)
@@ -689,53 +689,6 @@ inline __m128 expm1ForTanh (__m128 x, __m128 positive)
 	return select (asFloat (_mm_cmplt_epi32 (hx, splatInt (kExpm1Tiny))), x, result);
 }
 
-/** expm1ForTanh for -2|x| with |x| < 1 in every lane (x <= 0 here): k is
-    0, -1 (-1.5 ln2 < x < -0.5 ln2) or -2 and -3 (x <= -1.5 ln2), so only
-    those ends are formed. */
-inline __m128 expm1ForTanhBelowOne (__m128 x)
-{
-	const __m128i hx = _mm_and_si128 (asInt (x), splatInt (kAbsMask));
-	const __m128i reduced = _mm_cmpgt_epi32 (hx, splatInt (kHalfLn2));
-	const __m128i nearLn2 = _mm_and_si128 (reduced, _mm_cmplt_epi32 (hx, splatInt (kThreeHalvesLn2)));
-	const __m128i farther = _mm_andnot_si128 (nearLn2, reduced);
-
-	const __m128 hiNear = _mm_add_ps (x, splat (kLn2Hi));
-	const __m128 loNear = splat (-kLn2Lo);
-	const __m128i kFar = _mm_cvttps_epi32 (_mm_add_ps (_mm_mul_ps (splat (kInvLn2), x), splat (-0.5f)));
-	const __m128 tFar = _mm_cvtepi32_ps (kFar);
-	const __m128 hiFar = _mm_sub_ps (x, _mm_mul_ps (tFar, splat (kLn2Hi)));
-	const __m128 loFar = _mm_mul_ps (tFar, splat (kLn2Lo));
-
-	const __m128 hi = select (asFloat (farther), hiFar, select (asFloat (nearLn2), hiNear, x));
-	const __m128 lo = select (asFloat (farther), loFar, _mm_and_ps (asFloat (nearLn2), loNear));
-	const __m128i k = _mm_or_si128 (_mm_and_si128 (farther, kFar), nearLn2);
-	const __m128 xr = _mm_sub_ps (hi, lo);
-	const __m128 c = _mm_sub_ps (_mm_sub_ps (hi, xr), lo);
-
-	const __m128 hfx = _mm_mul_ps (splat (0.5f), xr);
-	const __m128 hxs = _mm_mul_ps (xr, hfx);
-	__m128 poly = _mm_add_ps (splat (kQ4), _mm_mul_ps (hxs, splat (kQ5)));
-	poly = _mm_add_ps (splat (kQ3), _mm_mul_ps (hxs, poly));
-	poly = _mm_add_ps (splat (kQ2), _mm_mul_ps (hxs, poly));
-	poly = _mm_add_ps (splat (kQ1), _mm_mul_ps (hxs, poly));
-	const __m128 r1 = _mm_add_ps (splat (1.0f), _mm_mul_ps (hxs, poly));
-	const __m128 t = _mm_sub_ps (splat (3.0f), _mm_mul_ps (r1, hfx));
-	const __m128 e =
-	    _mm_mul_ps (hxs, _mm_div_ps (_mm_sub_ps (r1, t), _mm_sub_ps (splat (6.0f), _mm_mul_ps (xr, t))));
-
-	const __m128 resultZero = _mm_sub_ps (xr, _mm_sub_ps (_mm_mul_ps (xr, e), hxs));
-	const __m128 e2 = _mm_sub_ps (_mm_sub_ps (_mm_mul_ps (xr, _mm_sub_ps (e, c)), c), hxs);
-	const __m128 resultMinusOne =
-	    _mm_sub_ps (_mm_mul_ps (splat (0.5f), _mm_sub_ps (xr, e2)), splat (0.5f));
-	const __m128 yOuter = _mm_sub_ps (splat (1.0f), _mm_sub_ps (e2, xr));
-	const __m128 resultOuter =
-	    _mm_sub_ps (asFloat (_mm_add_epi32 (asInt (yOuter), _mm_slli_epi32 (k, 23))), splat (1.0f));
-
-	__m128 result = select (asFloat (nearLn2), resultMinusOne, resultOuter);
-	result = select (asFloat (reduced), result, resultZero);
-	return select (asFloat (_mm_cmplt_epi32 (hx, splatInt (kExpm1Tiny))), x, result);
-}
-
 } // namespace
 
 __m128 exactTanh4 (__m128 x)
@@ -754,13 +707,8 @@ __m128 exactTanh4 (__m128 x)
 
 	// |x| < 1 in every lane: z = -t / (t + 2) with t = expm1 (-2|x|), from
 	// its ends that such arguments reach; again no NaN and no infinity.
-	if (_mm_movemask_ps (asFloat (_mm_cmpgt_epi32 (ix, splatInt (0x3f7fffffu)))) == 0)
-	{
-		const __m128 t = expm1ForTanhBelowOne (_mm_mul_ps (splat (-2.0f), ax));
-		__m128 z = _mm_div_ps (_mm_xor_ps (t, signBit), _mm_add_ps (t, splat (2.0f)));
-		z = asFloat (_mm_xor_si128 (asInt (z), sign));
-		return select (asFloat (_mm_cmplt_epi32 (ix, splatInt (0x24000000u))), x, z);
-	}
+	if (ExactMathDetail::allBelowOne (x))
+		return ExactMathDetail::belowOneTanh4 (x);
 
 	// |x| >= 1: t = expm1 (2|x|), z = 1 - 2 / (t + 2);
 	// else:     t = expm1 (-2|x|), z = -t / (t + 2). One division for both.
