@@ -7,6 +7,7 @@
 // 48 kHz (seconds of audio per second of CPU).
 //------------------------------------------------------------------------
 #include "dsp/dspengine.h"
+#include "libmfloor.h"
 #include "testsignal.h"
 
 #include <benchmark/benchmark.h>
@@ -85,12 +86,8 @@ BENCHMARK (BM_DspProcess)
     ->ArgsProduct ({{0, 1}, {32, 64, 512}});
 
 //------------------------------------------------------------------------
-// The floor: per frame, the library calls the chain makes. Every stage
-// working: 19 tanh (2 input clips, 6 high-pass saturations, 4 in Color,
-// 4 shelf saturations, 1 gain reduction, 2 output clips), one log10 (the
-// Shave detector), one exp and one sqrt (the Shave gain). Default steps:
-// 14 tanh (no Color, no reduction) and one log10. The arguments come from
-// the test signal, scaled to the ranges the stages see, so nothing folds.
+// The floor (libmfloor.h): per frame, the C library's calls that the chain
+// makes, alone.
 //------------------------------------------------------------------------
 void BM_LibmFloor (benchmark::State& state)
 {
@@ -98,37 +95,12 @@ void BM_LibmFloor (benchmark::State& state)
 	constexpr int kBlock = 512;
 	const Bench::TestSignal& signal = testSignal ();
 
-	// Typical argument scales of the tanh calls, in chain order.
-	static constexpr float kTanhScales[19] = {
-	    1.f / 12.f, 1.f / 12.f,                          // input clips
-	    1e-3f, 0.08f, 0.08f, 1e-3f, 0.08f, 0.08f,        // high-pass saturations
-	    1e-3f, 1e-3f, 1e-3f, 1e-3f,                      // shelf saturations
-	    1.f / 12.f, 1.f / 12.f,                          // output clips
-	    0.45f, 0.5f, 0.45f, 0.5f,                        // Color shapers
-	    0.05f};                                          // gain reduction
-	const int tanhCalls = busy ? 19 : 14;
-
 	int offset = 0;
 	for (auto _ : state)
 	{
 		if (offset + kBlock > kSignalFrames)
 			offset = 0;
-		const float* const left = signal.left.data () + offset;
-		const float* const right = signal.right.data () + offset;
-		for (int i = 0; i < kBlock; ++i)
-		{
-			const float x = left[i];
-			const float y = right[i];
-			for (int k = 0; k < tanhCalls; ++k)
-				benchmark::DoNotOptimize (std::tanh ((k & 1 ? y : x) * kTanhScales[k]));
-			benchmark::DoNotOptimize (std::log10 (std::fabs (x) * 0.3f + 1e-4f));
-			if (busy)
-			{
-				const float d = std::exp ((std::fabs (y) + 0.2f) * -0.115129255f);
-				benchmark::DoNotOptimize (d);
-				benchmark::DoNotOptimize (std::sqrt (d));
-			}
-		}
+		Bench::libmFloorFrames (signal, offset, kBlock, busy);
 		offset += kBlock;
 	}
 	reportFrames (state, kBlock);

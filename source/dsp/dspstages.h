@@ -4,11 +4,13 @@
 // Everything here is single precision and written so that each expression
 // is evaluated in one fixed order: the output must be bit-exact from build
 // to build (the project builds with -ffp-contract=off and no fast-math).
-// The library functions are the single-precision std::tanh, std::log10,
-// std::exp and std::sqrt overloads for float.
+// The transcendental functions are the chain's own exactTanh, exactLog10
+// and exactExp (exactmath.h), the same bits with every C library and CPU;
+// the square root is std::sqrt, which IEEE 754 rounds exactly everywhere.
 //------------------------------------------------------------------------
 #pragma once
 
+#include "dsp/exactmath.h"
 #include "params.h"
 
 #include <cmath>
@@ -85,25 +87,16 @@ inline float nextNoise (std::uint32_t& state)
 	return static_cast<float> (static_cast<std::int32_t> (x)) * kNoiseScale;
 }
 
-/** limit * tanh (x / limit) */
+/** limit x tanh (x / limit) */
 inline float softClip (float x, float limit)
 {
-	return limit * std::tanh (x / limit);
+	return limit * exactTanh (x / limit);
 }
 
 /** One-pole low-pass step with gain G; returns the low-pass output. */
 inline float onePoleStep (float x, float G, float& s)
 {
 	const float v = G * (x - s);
-	const float lp = s + v;
-	s = flush (v + lp);
-	return lp;
-}
-
-/** One-pole low-pass step whose increment is soft-clipped at `limit`. */
-inline float onePoleStep (float x, float G, float limit, float& s)
-{
-	const float v = softClip (G * (x - s), limit);
 	const float lp = s + v;
 	s = flush (v + lp);
 	return lp;
@@ -149,19 +142,16 @@ inline SvfOutput tickSvf (float x, const SvfCoefficients& k, float& ic1, float& 
 	return {band, low};
 }
 
-/** State-variable filter step whose two outputs are soft-clipped at `limit`. */
-inline SvfOutput tickSvf (float x, const SvfCoefficients& k, float limit, float& ic1, float& ic2)
-{
-	const float band = softClip (k.a1 * ic1 + k.ga1 * (x - ic2), limit);
-	const float low = softClip ((k.ga1 * ic1 + ic2) + k.gga1 * (x - ic2), limit);
-	ic1 = flush (2.0f * band - ic1);
-	ic2 = flush (2.0f * low - ic2);
-	return {band, low};
-}
-
 //------------------------------------------------------------------------
-// Stages. Each per-channel stage takes its own channel and the other one
-// (for the crosstalk) and adds its own noise last.
+// Stages. Each per-channel stage takes its input with the crosstalk already
+// mixed in and adds its own noise last.
+//
+// Every tanh of the chain is a soft clip, limit x tanh (drive / limit). A
+// stage whose sample needs one runs in two halves around it: the first half
+// gives the drive and changes nothing, the second takes the clipped value
+// and finishes the sample. The engine collects the drives of several stages
+// and channels and clips them in four-lane vectors; every value is the one
+// that softClip in the middle of the stage would give.
 //------------------------------------------------------------------------
 struct HighPassStage
 {
@@ -179,27 +169,42 @@ struct HighPassStage
 	static Coefficients coefficients (float g) { return {onePoleGain (g), SvfCoefficients::of (g)}; }
 
 	/** Third-order high-pass (one-pole then state-variable), crossfaded
-	    with the dry input by `on`; the filters always run. The two sections
-	    keep separate states, so a caller can also run them as two steps. */
+	    with the dry input by `on`; the filters always run. One whole sample
+	    with scalar tanh calls; the engine runs the halves below. */
 	float process (float own, float other, const Coefficients& k, float on, float limit)
 	{
 		const float x = own + kCrosstalk * other;
-		return secondOrder (x, firstOrder (x, k.gain, limit), k.svf, on, limit);
+		const float hp1 = firstOrderFinish (x, softClip (firstOrderDrive (x, k.gain), limit));
+		float band, low;
+		secondOrderDrives (hp1, k.svf, band, low);
+		return secondOrderFinish (x, hp1, softClip (band, limit), softClip (low, limit), on);
 	}
 
-	/** The first-order section (one-pole gain G) on the stage input x: its
-	    high-pass output. */
-	float firstOrder (float x, float G, float limit)
+	/** First-order section (one-pole gain G, its step soft-clipped at the
+	    stage's limit) on the stage input x: the drive of its clip... */
+	float firstOrderDrive (float x, float G) const { return G * (x - onePoleState); }
+	/** ...and, given the clipped step v, the section's high-pass output. */
+	float firstOrderFinish (float x, float v)
 	{
-		return x - onePoleStep (x, G, limit, onePoleState);
+		const float lp = onePoleState + v;
+		onePoleState = flush (v + lp);
+		return x - lp;
 	}
 
-	/** The state-variable section on hp1, the first section's output, then
-	    the crossfade with the stage input x and the noise. */
-	float secondOrder (float x, float hp1, const SvfCoefficients& k, float on, float limit)
+	/** State-variable section on hp1, the first section's output: the
+	    drives of its two clipped outputs (band, low)... */
+	void secondOrderDrives (float hp1, const SvfCoefficients& k, float& band, float& low) const
 	{
-		const SvfOutput svf = tickSvf (hp1, k, limit, svfState1, svfState2);
-		const float y = (((hp1 - svf.band) - svf.low) - x) * on + x;
+		band = k.a1 * svfState1 + k.ga1 * (hp1 - svfState2);
+		low = (k.ga1 * svfState1 + svfState2) + k.gga1 * (hp1 - svfState2);
+	}
+	/** ...and, given them clipped, the crossfade of the high-pass with the
+	    stage input x, plus noise. */
+	float secondOrderFinish (float x, float hp1, float band, float low, float on)
+	{
+		svfState1 = flush (2.0f * band - svfState1);
+		svfState2 = flush (2.0f * low - svfState2);
+		const float y = (((hp1 - band) - low) - x) * on + x;
 		return y + nextNoise (noise) * kNoiseLevel;
 	}
 };
@@ -213,16 +218,22 @@ struct ColorStage
 	float releaseCoef = 0.f;
 	float envelope = 0.f;
 
-	/** Asymmetric saturation; only the harmonics above ~150 Hz are added
-	    to the dry signal, scaled by `amount`. Runs as two halves split at
-	    the shaper's first saturation (shape, then finish) so that a caller
-	    can do other work while the first one's tanh is on its way. */
+	// Asymmetric saturation; only the harmonics above ~150 Hz are added to
+	// the dry signal, scaled by `amount`. Two soft clips in a row, so three
+	// steps: shape (the first clip's drive, limit a1), reshape (the second's,
+	// limit a2), finish. With `amount` at 0 neither clip is used.
+
+	/** One whole sample with scalar tanh calls; the engine runs the steps. */
 	float process (float own, float other, float amount, float makeupGain, float tolerance)
 	{
-		return finish (shape (own + kCrosstalk * other, amount, tolerance), amount, makeupGain);
+		Shaping s;
+		const float u = shape (own + kCrosstalk * other, amount, tolerance, s);
+		if (amount <= 0.f)
+			return finish (s, 0.f, amount, makeupGain);
+		return finish (s, softClip (reshape (s, softClip (u, s.a1)), s.a2), amount, makeupGain);
 	}
 
-	/** The shaper's values between its two saturations. */
+	/** The shaper's values from one step to the next. */
 	struct Shaping
 	{
 		float x = 0.f;  // stage input
@@ -230,18 +241,15 @@ struct ColorStage
 		float a1 = 0.f; // first limit
 		float a2 = 0.f; // second limit
 		float q = 1.f;  // divisor of the positive half
-		float first = 0.f; // tanh (u / a1)
 	};
 
-	/** 1.-6., first half: the shaper's limits from the envelope and its first
-	    saturation of the stage input x (with crosstalk). Changes nothing;
-	    `finish` of the same sample must follow before the next `shape`. */
-	Shaping shape (float x, float amount, float tolerance) const
+	/** 1.-5.: the limits from the envelope and the drive u of the first
+	    clip (limit a1) of the stage input x. Changes nothing. */
+	float shape (float x, float amount, float tolerance, Shaping& s) const
 	{
-		Shaping s;
 		s.x = x;
 		if (amount <= 0.f)
-			return s;
+			return 0.f;
 		// 1.-4. Shaper limits, lowered as the envelope grows.
 		const float env = envelope;
 		const float p = -kColorAsymmetry * amount + 1.0f;
@@ -251,30 +259,31 @@ struct ColorStage
 		const float scale = (1.0f - 0.5f * s.bw) * tolerance;
 		s.a1 = scale * k1;
 		s.a2 = scale * k2;
-		// 5.-6. The positive half reaches the first limit earlier: asymmetric.
+		// 5. The positive half reaches the first limit earlier: asymmetric.
 		const bool positive = x > 0.f;
 		const float u = positive ? p * x : x;
 		s.q = positive ? p : 1.0f;
-		s.first = std::tanh (u / s.a1);
-		return s;
+		return u;
 	}
 
-	/** 6., second half, to 9.: the second saturation, the harmonics
-	    high-pass, the envelope and the output with noise. */
-	float finish (const Shaping& s, float amount, float makeupGain)
+	/** 6.: the drive of the second clip (limit a2), from the first clip. */
+	static float reshape (const Shaping& s, float firstClipped) { return firstClipped / s.q; }
+
+	/** 6.-9.: from the second clip (the shaped signal), the harmonics
+	    high-pass, the envelope and the output with noise. With `amount` at
+	    0 the memory runs on silence, so that it decays while the stage is off. */
+	float finish (const Shaping& s, float shaped, float amount, float makeupGain)
 	{
 		const float x = s.x;
 		const float env = envelope;
 		if (amount <= 0.f)
 		{
-			// The memory runs on silence so that it decays while the stage is off.
 			const float h = highPassState;
 			const float v = (0.f - h) * highPassCoef;
 			highPassState = flush (h + v + v);
 			envelope = flush (env - releaseCoef * env);
 			return x + nextNoise (noise) * kNoiseLevel;
 		}
-		const float shaped = s.a2 * std::tanh (((s.first * s.a1) / s.q) / s.a2);
 		// 7. High-pass the added harmonics.
 		const float h = shaped - x;
 		const float hp = h - onePoleStep (h, highPassCoef, highPassState);
@@ -291,14 +300,24 @@ struct ShelfStage
 	float state = 0.f;
 	std::uint32_t noise = 0;
 
-	/** First-order shelf with one-pole gain G (see onePoleGain): a low shelf
-	    boosts the low-passed part by `gain`, a high shelf the rest. */
+	/** First-order shelf with one-pole gain G (see onePoleGain) and its
+	    step soft-clipped at the stage's limit: a low shelf boosts the
+	    low-passed part by `gain`, a high shelf the rest. The clip's drive... */
+	float drive (float x, float G) const { return G * (x - state); }
+	/** ...and, given the clipped step v, the output with noise. */
+	float finish (float x, float v, float gain, bool highShelf)
+	{
+		const float lp = state + v;
+		state = flush (v + lp);
+		const float y = (highShelf ? (x - lp) : lp) * (gain - 1.0f) + x;
+		return y + nextNoise (noise) * kNoiseLevel;
+	}
+
+	/** One whole sample with a scalar tanh call. */
 	float process (float own, float other, float G, float gain, float limit, bool highShelf)
 	{
 		const float x = own + kCrosstalk * other;
-		const float lp = onePoleStep (x, G, limit, state);
-		const float y = (highShelf ? (x - lp) : lp) * (gain - 1.0f) + x;
-		return y + nextNoise (noise) * kNoiseLevel;
+		return finish (x, softClip (drive (x, G), limit), gain, highShelf);
 	}
 };
 
@@ -339,14 +358,17 @@ struct ShaveStage
 		        {onePoleGain (cutCoef[0]), onePoleGain (cutCoef[1])}};
 	}
 
-	/** Dynamic high-frequency reducer on both channels; sets gainReductionDb.
-	    Runs as three steps (detect, reduce, cut) that a caller can also
-	    take one at a time, in that order for each sample. */
+	/** Dynamic high-frequency reducer on both channels; sets
+	    gainReductionDb. One whole sample with a scalar tanh call; the
+	    engine runs the three steps below (detect, reduce around its tanh,
+	    cut), in that order for each sample. */
 	void process (float inL, float inR, const Coefficients& k, float on, float thresholdDb, float& outL,
 	              float& outR)
 	{
 		const float x[2] = {inL + kCrosstalk * inR, inR + kCrosstalk * inL};
-		const Reduction reduction = reduce (detect (x[0], x[1], k, thresholdDb), on);
+		const float mix = detect (x[0], x[1], k, thresholdDb);
+		const bool saturates = reduces (mix, on);
+		const Reduction reduction = reduce (saturates ? softClip (mix, kMaxGainReductionDb) : 0.f, on);
 		outL = cut (0, x[0], reduction, k);
 		outR = cut (1, x[1], reduction, k);
 	}
@@ -363,7 +385,7 @@ struct ShaveStage
 		const float det = bandL < bandR ? bandR : bandL;
 
 		// 2. Wanted reduction from the level over the threshold.
-		const float c = det > 1e-7f ? knee (20.0f * std::log10 (det) - thresholdDb) : 0.f;
+		const float c = det > 1e-7f ? knee (20.0f * exactLog10 (det) - thresholdDb) : 0.f;
 
 		// 3. Fast and slow envelopes share the attack.
 		const float fast = fastEnvelope;
@@ -382,14 +404,16 @@ struct ShaveStage
 		float m2 = 0.f; // (1 - linear gain) * 0.03
 	};
 
-	/** 4.-5. Reduction from the envelope mix; sets gainReductionDb. */
-	Reduction reduce (float mix, float on)
+	/** 4. Whether the envelope mix saturates into a reduction, soft-clipped
+	    at kMaxGainReductionDb (with `on` at 0 the product is 0 anyway, so
+	    the clip is skipped). */
+	static bool reduces (float mix, float on) { return mix > 0.0001f && on != 0.f; }
+
+	/** 4.-5. The reduction from the clipped mix (0 when it does not
+	    `reduce`); sets gainReductionDb. */
+	Reduction reduce (float clippedMix, float on)
 	{
-		// 4. Saturating below its ceiling. With `on` at 0 the product is 0
-		// anyway, so the tanh is skipped.
-		float gr = 0.f;
-		if (mix > 0.0001f && on != 0.f)
-			gr = kMaxGainReductionDb * std::tanh (mix / kMaxGainReductionDb);
+		float gr = clippedMix;
 		gr = gr * on;
 		gainReductionDb = gr;
 
@@ -398,7 +422,7 @@ struct ShaveStage
 		reduction.db = gr;
 		if (gr > 0.f)
 		{
-			const float d = std::exp (-gr * kDbToLog);
+			const float d = exactExp (-gr * kDbToLog);
 			reduction.r = std::sqrt (d);
 			reduction.m1 = d - 1.0f;
 			reduction.m2 = (1.0f - d) * 0.03f;

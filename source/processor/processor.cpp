@@ -5,6 +5,7 @@
 
 #include "plugids.h"
 #include "processor/processorstate.h"
+#include "dsp/exactmath.h"
 
 #include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ibstream.h"
@@ -392,8 +393,8 @@ tresult PLUGIN_API LumBraskProcessor::process (ProcessData& data)
 	}
 
 	// 8. Decay over this block's length.
-	const float levelDecay = std::pow (kLevelDecayPerSample, static_cast<float> (numSamples));
-	const float grDecay = std::pow (kGainReductionDecayPerSample, static_cast<float> (numSamples));
+	const float levelDecay = exactPow (kLevelDecayPerSample, static_cast<float> (numSamples));
+	const float grDecay = exactPow (kGainReductionDecayPerSample, static_cast<float> (numSamples));
 
 	// 9. Level meters.
 	for (int32 k = kMeterInL; k <= kMeterOutR; ++k)

@@ -2,8 +2,12 @@
 // LumBrask tests: the literal model of the DSP engine (see the header).
 // Every expression keeps the evaluation order of the chain's definition;
 // float is single precision, double is double precision, nothing else.
+// Its tanh, log10 and exp are the chain's own (exactmath.h): the model
+// states the arithmetic, not which C library the machine has.
 //------------------------------------------------------------------------
 #include "reference_engine.h"
+
+#include "dsp/exactmath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,14 +123,14 @@ float whiteNoise (std::uint32_t& state)
 
 float softClip (float x, float limit)
 {
-	return limit * std::tanh (x / limit);
+	return limit * exactTanh (x / limit);
 }
 
 float onePoleStep (float x, float G, float& s, bool saturate, float limit)
 {
 	float v = G * (x - s);
 	if (saturate)
-		v = limit * std::tanh (v / limit);
+		v = limit * exactTanh (v / limit);
 	const float lp = s + v;
 	s = flush (v + lp);
 	return lp;
@@ -140,8 +144,8 @@ SvfOutput tickSvf (float& ic1, float& ic2, float x, float g, bool saturate, floa
 	float low = (ga1 * ic1 + ic2) + (g * ga1) * (x - ic2);
 	if (saturate)
 	{
-		band = limit * std::tanh (band / limit);
-		low = limit * std::tanh (low / limit);
+		band = limit * exactTanh (band / limit);
+		low = limit * exactTanh (low / limit);
 	}
 	ic1 = flush (2.f * band - ic1);
 	ic2 = flush (2.f * low - ic2);
@@ -508,7 +512,7 @@ void ReferenceEngine::processSample (float inL, float inR, float& outL, float& o
 			u = p * x;
 			q = p;
 		}
-		const float shaped = A2 * std::tanh (((std::tanh (u / A1) * A1) / q) / A2);
+		const float shaped = A2 * exactTanh (((exactTanh (u / A1) * A1) / q) / A2);
 		const float h = shaped - x;
 		const float v = (h - s) * colorHighPassCoef[ch];
 		const float lp = s + v;
@@ -560,7 +564,7 @@ void ReferenceEngine::processSample (float inL, float inR, float& outL, float& o
 		float c = 0.f;
 		if (det > 1e-7f)
 		{
-			const float o = 20.f * std::log10 (det) - shaveThresholdDb;
+			const float o = 20.f * exactLog10 (det) - shaveThresholdDb;
 			if (o >= 5.f)
 				c = kKneeSlope * o;
 			else if (o > -5.f)
@@ -579,7 +583,7 @@ void ReferenceEngine::processSample (float inL, float inR, float& outL, float& o
 		const float mix = 0.85f * shaveFastEnvelope + 0.15f * shaveSlowEnvelope;
 		float gr = 0.f;
 		if (mix > 0.0001f)
-			gr = 6.f * std::tanh (mix / 6.f);
+			gr = 6.f * exactTanh (mix / 6.f);
 		gr = gr * shaveOn;
 		shaveGainReductionDb = gr;
 		maxGainReduction = std::max (maxGainReduction, gr);
@@ -590,7 +594,7 @@ void ReferenceEngine::processSample (float inL, float inR, float& outL, float& o
 		float m2 = 0.f;
 		if (gr > 0.f)
 		{
-			const float D = std::exp (-gr * kDbToNeper);
+			const float D = exactExp (-gr * kDbToNeper);
 			r = std::sqrt (D);
 			m1 = D - 1.f;
 			m2 = (1.f - D) * 0.03f;
