@@ -37,13 +37,13 @@ ctest --test-dir build --output-on-failure -j "$jobs" -LE 'tsan-only|fuzz'
 echo "== Windows x64 build (MinGW-w64), tests under wine"
 bash scripts/install-packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   mingw-w64-tools googletest wine wine64
-# The render comparison across the two builds (the Windows bundle under wine
-# against the Linux engine with the Windows tolerance draw) holds only where
-# the chain's math gives the same bits on both platforms.
+# With the Linux engine drawing the Windows tolerances, the Windows engine's
+# set-ups and the Windows bundle's render under wine are compared with the
+# Linux build's, bit for bit.
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON -DLUMBRASK_BENCH=OFF \
   -DLUMBRASK_LINUX_RENDER_ENGINE="$PWD/build/tests/render/lumbrask_render_engine_windows" \
-  -DLUMBRASK_CROSS_RENDER_CHECK=OFF
+  -DLUMBRASK_CROSS_RENDER_CHECK=ON
 cmake --build build-win -j "$jobs"
 # One wine process per test program; a private prefix in build-win, no display.
 ctest --test-dir build-win --output-on-failure -j "$jobs"
