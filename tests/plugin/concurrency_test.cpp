@@ -94,8 +94,9 @@ void restoreWhileProcessing (IComponent* component, const AudioThread& audio)
 		ASSERT_TRUE (stepsOfStream (out.int32s (), written));
 		if (written != (high ? kHigh : kLow))
 			++tornStates;
-		// Now and then let a few blocks take the newest restore.
-		if (i % 1000 == 999)
+		// Now and then let a few blocks take the newest restore, of either state, so
+		// that both reach the audio thread however the threads are scheduled.
+		if (i % 1000 == 998 || i % 1000 == 999)
 			audio.waitForBlocks (2);
 	}
 	EXPECT_EQ (tornStates, 0);
