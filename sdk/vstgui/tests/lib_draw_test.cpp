@@ -95,7 +95,10 @@ struct BitmapFixture : ::testing::Test
 {
 	void SetUp () override
 	{
-		folder = std::filesystem::path (outputPath ("resources")).string ();
+		// one folder per test: ctest runs the tests of this fixture side by side, and a
+		// shared file could be read while another test rewrites it
+		const auto* test = ::testing::UnitTest::GetInstance ()->current_test_info ();
+		folder = std::filesystem::path (outputPath ("resources")).string () + "/" + test->name ();
 		std::filesystem::create_directories (folder);
 		auto strip = makeFilmStrip (4., 10., {kRedCColor, kBlueCColor});
 		ASSERT_TRUE (strip->writePNG ((folder + "/strip.png").c_str ()));
