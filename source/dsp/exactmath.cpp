@@ -24,42 +24,12 @@
 // exhaustive tests compare all 2^32 inputs.
 //------------------------------------------------------------------------
 #include "dsp/exactmath.h"
+#include "dsp/floatbits.h"
 
 #include <cstring>
 
 namespace Talven {
 namespace {
-
-//------------------------------------------------------------------------
-// Bits
-//------------------------------------------------------------------------
-inline std::uint32_t bitsOf (float v)
-{
-	std::uint32_t bits;
-	std::memcpy (&bits, &v, sizeof bits);
-	return bits;
-}
-
-inline float floatOf (std::uint32_t bits)
-{
-	float v;
-	std::memcpy (&v, &bits, sizeof v);
-	return v;
-}
-
-inline std::uint64_t bitsOf (double v)
-{
-	std::uint64_t bits;
-	std::memcpy (&bits, &v, sizeof bits);
-	return bits;
-}
-
-inline double doubleOf (std::uint64_t bits)
-{
-	double v;
-	std::memcpy (&v, &bits, sizeof v);
-	return v;
-}
 
 constexpr std::uint32_t kAbsMask = 0x7fffffffu;
 constexpr std::uint32_t kSignBit = 0x80000000u;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dsp/dspengine.h"
+#include "dsp/floatbits.h"
 
 #include <cmath>
 #include <cstdint>
@@ -51,19 +52,7 @@ inline EngineBytes snapshot (const DspEngine& engine)
 }
 
 //------------------------------------------------------------------------
-inline std::uint32_t bitsOf (float v)
-{
-	std::uint32_t bits;
-	std::memcpy (&bits, &v, sizeof bits);
-	return bits;
-}
-
-inline std::uint64_t bitsOf (double v)
-{
-	std::uint64_t bits;
-	std::memcpy (&bits, &v, sizeof bits);
-	return bits;
-}
+using Talven::bitsOf;
 
 //------------------------------------------------------------------------
 /** FNV-1a (64-bit) over the bit patterns of floats. */

@@ -3,6 +3,7 @@
 // themselves are covered by the exhaustive tests).
 //------------------------------------------------------------------------
 #include "dsp/exactmath.h"
+#include "dsp/floatbits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,6 @@
 
 namespace Talven {
 namespace {
-
-std::uint32_t bitsOf (float v)
-{
-	std::uint32_t bits;
-	std::memcpy (&bits, &v, sizeof bits);
-	return bits;
-}
 
 // a * b rounds away 2^-24, which a fused multiply-add would keep: the math's
 // translation unit must be built without contraction.

@@ -4,6 +4,7 @@
 // block's output bits.
 //------------------------------------------------------------------------
 #pragma once
+#include "dsp/floatbits.h"
 
 #include <algorithm>
 #include <array>
@@ -24,19 +25,6 @@ constexpr std::uint32_t kBatch = 4096;
 
 using Digests = std::array<std::uint64_t, kNumBlocks>;
 
-inline std::uint32_t bitsOf (float v)
-{
-	std::uint32_t bits;
-	std::memcpy (&bits, &v, sizeof bits);
-	return bits;
-}
-
-inline float floatOf (std::uint32_t bits)
-{
-	float v;
-	std::memcpy (&v, &bits, sizeof v);
-	return v;
-}
 
 /** 64-bit FNV-1a over 32-bit words: per output, hash = (hash ^ bits) * prime. */
 class Digest
