@@ -1,13 +1,15 @@
 // Text layout with pango on cairo.
-#include "pangotext.h"
-#include "../cfont.h"
+#include "pangofont.h"
+#include "cairographicscontext.h"
+#include "../../cfont.h"
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 namespace VSTGUI {
-namespace PangoText {
+namespace Cairo {
 namespace {
 
 //------------------------------------------------------------------------
@@ -25,14 +27,13 @@ cairo_t* measuringContext ()
 }
 
 //------------------------------------------------------------------------
-PangoFontDescription* createFontDescription (const CFontDesc& font)
+PangoFontDescription* createFontDescription (const UTF8String& name, CCoord size, int32_t style)
 {
 	auto desc = pango_font_description_new ();
-	const char* family = font.getName ().empty () ? "Sans" : font.getName ().data ();
+	const char* family = name.empty () ? "Sans" : name.data ();
 	pango_font_description_set_family (desc, family);
-	const CCoord size = font.getSize () > 0. ? font.getSize () : 12.;
-	pango_font_description_set_absolute_size (desc, size * PANGO_SCALE);
-	const int32_t style = font.getStyle ();
+	const CCoord pixels = size > 0. ? size : 12.;
+	pango_font_description_set_absolute_size (desc, pixels * PANGO_SCALE);
 	pango_font_description_set_weight (desc, (style & kBoldFace) ? PANGO_WEIGHT_BOLD
 	                                                            : PANGO_WEIGHT_NORMAL);
 	pango_font_description_set_style (desc, (style & kItalicFace) ? PANGO_STYLE_ITALIC
@@ -41,10 +42,10 @@ PangoFontDescription* createFontDescription (const CFontDesc& font)
 }
 
 //------------------------------------------------------------------------
-} // anonymous
-
-//------------------------------------------------------------------------
-PangoLayout* createLayout (cairo_t* cr, const CFontDesc& font, UTF8StringPtr text, bool antialias)
+/** A layout of text in the font for drawing on cr, hinted for cr's current matrix; with a
+    null cr, an unhinted layout for measuring. Release with g_object_unref. */
+PangoLayout* createLayout (cairo_t* cr, const UTF8String& name, CCoord size, int32_t style,
+                           UTF8StringPtr text, bool antialias)
 {
 	auto layout = pango_cairo_create_layout (cr ? cr : measuringContext ());
 
@@ -69,10 +70,9 @@ PangoLayout* createLayout (cairo_t* cr, const CFontDesc& font, UTF8StringPtr tex
 	pango_layout_context_changed (layout);
 
 	// 2. font and decorations
-	auto desc = createFontDescription (font);
+	auto desc = createFontDescription (name, size, style);
 	pango_layout_set_font_description (layout, desc);
 	pango_font_description_free (desc);
-	const int32_t style = font.getStyle ();
 	if (style & (kUnderlineFace | kStrikethroughFace))
 	{
 		auto attrs = pango_attr_list_new ();
@@ -90,9 +90,8 @@ PangoLayout* createLayout (cairo_t* cr, const CFontDesc& font, UTF8StringPtr tex
 }
 
 //------------------------------------------------------------------------
-CCoord stringWidth (const CFontDesc& font, UTF8StringPtr text)
+CCoord logicalWidth (PangoLayout* layout)
 {
-	auto layout = createLayout (nullptr, font, text, true);
 	PangoRectangle logical;
 	pango_layout_get_extents (layout, nullptr, &logical);
 	g_object_unref (layout);
@@ -100,9 +99,56 @@ CCoord stringWidth (const CFontDesc& font, UTF8StringPtr text)
 }
 
 //------------------------------------------------------------------------
-CCoord capHeight (const CFontDesc& font)
+} // anonymous
+
+//------------------------------------------------------------------------
+PangoFont::PangoFont (const UTF8String& name, CCoord size, int32_t style)
+: name (name), size (size), style (style)
 {
-	auto layout = createLayout (nullptr, font, "H", true);
+}
+
+//------------------------------------------------------------------------
+CCoord PangoFont::getStringWidth (IPlatformGraphicsDeviceContext* device, UTF8StringPtr string,
+                                  bool antialias) const
+{
+	// measured as drawn on the device: hinted for its scale, so alignment matches
+	auto cairoDevice = dynamic_cast<GraphicsDeviceContext*> (device);
+	if (!string || !*string || !cairoDevice || !cairoDevice->beginOp ())
+		return logicalWidth (createLayout (nullptr, name, size, style, string, true));
+	const auto width =
+	    logicalWidth (createLayout (cairoDevice->getCairo (), name, size, style, string, antialias));
+	cairoDevice->endOp ();
+	return width;
+}
+
+//------------------------------------------------------------------------
+void PangoFont::drawString (IPlatformGraphicsDeviceContext& device, UTF8StringPtr string,
+                            const CPoint& point, const CColor& color, bool antialias) const
+{
+	auto cairoDevice = dynamic_cast<GraphicsDeviceContext*> (&device);
+	if (!string || !*string || !cairoDevice || !cairoDevice->beginOp ())
+		return;
+	auto cr = cairoDevice->getCairo ();
+	auto layout = createLayout (cr, name, size, style, string, antialias);
+	const double baseline = static_cast<double> (pango_layout_get_baseline (layout)) / PANGO_SCALE;
+	// the origin and the baseline on whole device pixels, whatever the zoom
+	double x = point.x;
+	double y = point.y;
+	cairo_user_to_device (cr, &x, &y);
+	x = std::round (x);
+	y = std::round (y);
+	cairo_device_to_user (cr, &x, &y);
+	cairo_move_to (cr, x, y - baseline);
+	cairoDevice->setSourceColor (color);
+	pango_cairo_show_layout (cr, layout);
+	g_object_unref (layout);
+	cairoDevice->endOp ();
+}
+
+//------------------------------------------------------------------------
+CCoord PangoFont::getCapHeight () const
+{
+	auto layout = createLayout (nullptr, name, size, style, "H", true);
 	PangoRectangle ink;
 	pango_layout_get_extents (layout, &ink, nullptr);
 	g_object_unref (layout);
@@ -110,9 +156,9 @@ CCoord capHeight (const CFontDesc& font)
 }
 
 //------------------------------------------------------------------------
-static CCoord metric (const CFontDesc& font, bool wantAscent)
+CCoord PangoFont::metric (bool wantAscent) const
 {
-	auto layout = createLayout (nullptr, font, "", true);
+	auto layout = createLayout (nullptr, name, size, style, "", true);
 	auto context = pango_layout_get_context (layout);
 	auto metrics = pango_context_get_metrics (context, pango_layout_get_font_description (layout),
 	                                          nullptr);
@@ -123,9 +169,9 @@ static CCoord metric (const CFontDesc& font, bool wantAscent)
 	return static_cast<CCoord> (value) / PANGO_SCALE;
 }
 
-CCoord ascent (const CFontDesc& font) { return metric (font, true); }
-CCoord descent (const CFontDesc& font) { return metric (font, false); }
+CCoord PangoFont::getAscent () const { return metric (true); }
+CCoord PangoFont::getDescent () const { return metric (false); }
 
 //------------------------------------------------------------------------
-} // PangoText
+} // Cairo
 } // VSTGUI

@@ -1,0 +1,35 @@
+// Fonts through pango and fontconfig, drawn on the cairo graphics device.
+#pragma once
+
+#include "../iplatformfont.h"
+#include "../../cstring.h"
+
+namespace VSTGUI {
+namespace Cairo {
+
+//------------------------------------------------------------------------
+class PangoFont : public IPlatformFont
+{
+public:
+	/** The font for family name (empty: "Sans"), size in pixels (0: 12) and CTxtFace bits. */
+	PangoFont (const UTF8String& name, CCoord size, int32_t style);
+
+	CCoord getAscent () const override;
+	CCoord getDescent () const override;
+	CCoord getCapHeight () const override;
+	CCoord getStringWidth (IPlatformGraphicsDeviceContext* device, UTF8StringPtr string,
+	                       bool antialias) const override;
+	void drawString (IPlatformGraphicsDeviceContext& device, UTF8StringPtr string, const CPoint& point,
+	                 const CColor& color, bool antialias) const override;
+
+private:
+	CCoord metric (bool wantAscent) const;
+
+	UTF8String name;
+	CCoord size;
+	int32_t style;
+};
+
+//------------------------------------------------------------------------
+} // Cairo
+} // VSTGUI
