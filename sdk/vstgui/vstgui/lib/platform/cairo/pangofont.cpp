@@ -1,12 +1,19 @@
 // Text layout with pango on cairo.
 #include "pangofont.h"
 #include "cairographicscontext.h"
+#include "../../cbitmap.h"
 #include "../../cfont.h"
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <cctype>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace VSTGUI {
 namespace Cairo {
@@ -25,6 +32,85 @@ cairo_t* measuringContext ()
 	}(), &cairo_destroy);
 	return cr.get ();
 }
+
+//------------------------------------------------------------------------
+// The font map of the bundle's own fonts, made again when the resource folder changes.
+class BundleFontMap
+{
+public:
+	~BundleFontMap () noexcept { reset (); }
+
+	// The map for the current resource folder; null when it has no fonts folder with fonts.
+	PangoFontMap* get ()
+	{
+		const auto& base = CBitmap::getResourceBasePath ();
+		auto folder = base.empty () ? std::string () : CBitmap::resolveResourcePath ("fonts");
+		if (folder == loadedFolder)
+			return fontMap;
+		reset ();
+		loadedFolder = folder;
+		fontMap = load (folder);
+		return fontMap;
+	}
+
+private:
+	static PangoFontMap* load (const std::string& folder)
+	{
+		struct stat info {};
+		if (folder.empty () || stat (folder.c_str (), &info) != 0 || !S_ISDIR (info.st_mode))
+			return nullptr;
+		// a configuration of our own: only these fonts, none of the system's rules
+		auto config = FcConfigCreate ();
+		if (!config)
+			return nullptr;
+		// file by file: a folder would be cached, and the configuration has no cache folder
+		if (auto dir = opendir (folder.c_str ()))
+		{
+			while (auto entry = readdir (dir))
+			{
+				const std::string name = entry->d_name;
+				if (isFontFile (name))
+				{
+					const auto path = folder + "/" + name;
+					FcConfigAppFontAddFile (config, reinterpret_cast<const FcChar8*> (path.c_str ()));
+				}
+			}
+			closedir (dir);
+		}
+		auto fonts = FcConfigGetFonts (config, FcSetApplication);
+		if (!fonts || fonts->nfont == 0)
+		{
+			FcConfigDestroy (config);
+			return nullptr;
+		}
+		auto map = pango_cairo_font_map_new_for_font_type (CAIRO_FONT_TYPE_FT);
+		if (map)
+			pango_fc_font_map_set_config (PANGO_FC_FONT_MAP (map), config);
+		FcConfigDestroy (config); // the font map holds its own reference
+		return map;
+	}
+
+	static bool isFontFile (const std::string& name)
+	{
+		const auto dot = name.find_last_of ('.');
+		if (dot == std::string::npos || name[0] == '.')
+			return false;
+		auto ext = name.substr (dot + 1);
+		for (auto& c : ext)
+			c = static_cast<char> (std::tolower (static_cast<unsigned char> (c)));
+		return ext == "ttf" || ext == "otf" || ext == "ttc";
+	}
+
+	void reset ()
+	{
+		if (fontMap)
+			g_object_unref (fontMap);
+		fontMap = nullptr;
+	}
+
+	std::string loadedFolder {"\n"}; // no folder is named so: the first get loads
+	PangoFontMap* fontMap {nullptr};
+};
 
 //------------------------------------------------------------------------
 PangoFontDescription* createFontDescription (const UTF8String& name, CCoord size, int32_t style)
@@ -47,7 +133,7 @@ PangoFontDescription* createFontDescription (const UTF8String& name, CCoord size
 PangoLayout* createLayout (cairo_t* cr, const UTF8String& name, CCoord size, int32_t style,
                            UTF8StringPtr text, bool antialias)
 {
-	auto layout = pango_cairo_create_layout (cr ? cr : measuringContext ());
+	auto layout = createPangoLayout (cr ? cr : measuringContext ());
 
 	// 1. measuring: no hinting of metrics, so that widths scale linearly with the zoom.
 	//    Drawing: the font is hinted for the context's final scale (its matrix at this
@@ -100,6 +186,20 @@ CCoord logicalWidth (PangoLayout* layout)
 
 //------------------------------------------------------------------------
 } // anonymous
+
+//------------------------------------------------------------------------
+PangoLayout* createPangoLayout (cairo_t* cr)
+{
+	static BundleFontMap bundleFonts;
+	auto fontMap = bundleFonts.get ();
+	if (!fontMap)
+		return pango_cairo_create_layout (cr);
+	auto context = pango_font_map_create_context (fontMap);
+	pango_cairo_update_context (cr, context);
+	auto layout = pango_layout_new (context);
+	g_object_unref (context);
+	return layout;
+}
 
 //------------------------------------------------------------------------
 PangoFont::PangoFont (const UTF8String& name, CCoord size, int32_t style)

@@ -4,8 +4,18 @@
 #include "../iplatformfont.h"
 #include "../../cstring.h"
 
+typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
+
 namespace VSTGUI {
 namespace Cairo {
+
+//------------------------------------------------------------------------
+/** A pango layout for drawing on cr whose fonts come from the bundle: the font files in
+    the "fonts" folder of the resource folder (CBitmap::getResourceBasePath), loaded into a
+    fontconfig configuration of our own, so that no system font decides the look. Without
+    such a folder, the system's fonts. Release with g_object_unref. */
+PangoLayout* createPangoLayout (cairo_t* cr);
 
 //------------------------------------------------------------------------
 class PangoFont : public IPlatformFont
