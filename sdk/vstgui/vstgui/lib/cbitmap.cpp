@@ -28,6 +28,21 @@ PlatformBitmapPtr createBlankBitmap (CCoord width, CCoord height, double scaleFa
 		bitmap->setScaleFactor (scaleFactor);
 	return bitmap;
 }
+
+//------------------------------------------------------------------------
+bool isAbsolutePath (const std::string& path)
+{
+	if (path[0] == '/')
+		return true;
+#if defined(_WIN32)
+	// "C:\...", "C:/..." and "\\server\..."
+	if (path[0] == '\\')
+		return true;
+	return path.size () > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+#else
+	return false;
+#endif
+}
 } // anonymous
 
 //------------------------------------------------------------------------
@@ -37,7 +52,7 @@ const std::string& CBitmap::getResourceBasePath () { return resourceBasePath ();
 //------------------------------------------------------------------------
 std::string CBitmap::resolveResourcePath (const std::string& name)
 {
-	if (name.empty () || name[0] == '/')
+	if (name.empty () || isAbsolutePath (name))
 		return name;
 	const auto& base = resourceBasePath ();
 	if (base.empty ())
