@@ -1,11 +1,13 @@
-// IPlatformFactory: makes the platform's bitmaps, fonts and offscreen drawing surfaces.
-// Each platform builds one (cairo and pango on Linux; Direct2D, DirectWrite and WIC
-// on Windows); getPlatformFactory answers it.
+// IPlatformFactory: makes the platform's windows, timers, bitmaps, fonts and offscreen
+// drawing surfaces. Each platform builds one (X11, cairo and pango on Linux; Win32,
+// Direct2D, DirectWrite and WIC on Windows); getPlatformFactory answers it.
 #pragma once
 
 #include "iplatformbitmap.h"
 #include "iplatformfont.h"
+#include "iplatformframe.h"
 #include "iplatformgraphicsdevice.h"
+#include "iplatformtimer.h"
 #include "../cstring.h"
 #include <string>
 
@@ -16,6 +18,16 @@ class IPlatformFactory
 {
 public:
 	virtual ~IPlatformFactory () noexcept = default;
+
+	/** A window of size (frame coordinates) inside the host's window parent, of type
+	    parentType (kDefaultNative: the platform's own), calling back through frame until
+	    its onFrameClosed; null when the type is not the platform's or the window cannot be
+	    made. */
+	virtual SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback* frame, const CRect& size,
+	                                                   void* parent, PlatformType parentType,
+	                                                   IPlatformFrameConfig* config) const = 0;
+	/** A stopped timer that calls callback. */
+	virtual PlatformTimerPtr createTimer (IPlatformTimerCallback* callback) const = 0;
 
 	/** A transparent bitmap of size pixels; null when it cannot be made. */
 	virtual PlatformBitmapPtr createBitmap (const CPoint& size) const = 0;

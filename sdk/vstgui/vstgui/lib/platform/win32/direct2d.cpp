@@ -10,6 +10,7 @@
 #include <wincodec.h>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace VSTGUI {
@@ -218,16 +219,22 @@ bool wantsHalfPixelOffset (CCoord lineWidth, const CDrawMode& mode)
 
 //------------------------------------------------------------------------
 // The pixels of a WIC bitmap, locked for reading and writing.
+// WIC allows one lock at a time: while it lives, every lockPixels answers it.
 class PixelAccess : public IPlatformBitmapPixelAccess
 {
 public:
-	explicit PixelAccess (IWICBitmapLock* lock) : lock (lock)
+	PixelAccess (IWICBitmapLock* lock, IPlatformBitmapPixelAccess*& slot) : lock (lock), slot (slot)
 	{
 		UINT size = 0;
 		lock->GetDataPointer (&size, &data);
 		lock->GetStride (&stride);
+		slot = this;
 	}
-	~PixelAccess () noexcept override { lock->Release (); }
+	~PixelAccess () noexcept override
+	{
+		slot = nullptr;
+		lock->Release ();
+	}
 
 	uint8_t* getAddress () const override { return data; }
 	uint32_t getBytesPerRow () const override { return stride; }
@@ -235,6 +242,7 @@ public:
 
 private:
 	IWICBitmapLock* lock;
+	IPlatformBitmapPixelAccess*& slot;
 	BYTE* data {nullptr};
 	UINT stride {0};
 };
@@ -437,13 +445,15 @@ CPoint Bitmap::getSize () const
 
 SharedPointer<IPlatformBitmapPixelAccess> Bitmap::lockPixels ()
 {
+	if (activeLock)
+		return shared (activeLock);
 	UINT w = 0, h = 0;
 	bitmap->GetSize (&w, &h);
 	WICRect rect {0, 0, static_cast<INT> (w), static_cast<INT> (h)};
 	IWICBitmapLock* lock = nullptr;
 	if (FAILED (bitmap->Lock (&rect, WICBitmapLockRead | WICBitmapLockWrite, &lock)))
 		return nullptr;
-	return makeOwned<PixelAccess> (lock);
+	return makeOwned<PixelAccess> (lock, activeLock);
 }
 
 bool Bitmap::writePNG (UTF8StringPtr path) const
@@ -722,14 +732,47 @@ bool GraphicsDeviceContext::drawBitmap (IPlatformBitmap& bitmap, const CRect& de
 	auto wicBitmap = dynamic_cast<Bitmap*> (&bitmap);
 	if (!wicBitmap || dest.isEmpty () || !beginOp ())
 		return false;
-	ID2D1Bitmap* d2dBitmap = nullptr;
-	if (SUCCEEDED (target->CreateBitmapFromWicBitmap (wicBitmap->getWICBitmap (), nullptr, &d2dBitmap)))
+	// only the destination receives pixels; the source part starts at offset. When that
+	// part lies on whole pixels inside the bitmap, it is drawn on its own: scaled drawing
+	// then samples only it (no bleeding from neighbouring film-strip images).
+	const double scale = bitmap.getScaleFactor ();
+	const auto size = bitmap.getSize ();
+	CRect source (offset.x * scale, offset.y * scale, (offset.x + dest.getWidth ()) * scale,
+	              (offset.y + dest.getHeight ()) * scale);
+	const bool wholePixels = source.left == std::floor (source.left) &&
+	                         source.top == std::floor (source.top) &&
+	                         source.right == std::floor (source.right) &&
+	                         source.bottom == std::floor (source.bottom);
+	const bool inside = source.left >= 0. && source.top >= 0. && source.right <= size.x &&
+	                    source.bottom <= size.y;
+	IWICBitmapClipper* clipper = nullptr;
+	if (wholePixels && inside && !source.isEmpty () && wicFactory () &&
+	    SUCCEEDED (wicFactory ()->CreateBitmapClipper (&clipper)))
 	{
-		// only the destination receives pixels; the source part starts at offset
-		const double scale = bitmap.getScaleFactor ();
-		const auto size = bitmap.getSize ();
-		CRect source (offset.x * scale, offset.y * scale, (offset.x + dest.getWidth ()) * scale,
-		              (offset.y + dest.getHeight ()) * scale);
+		const WICRect part {static_cast<INT> (source.left), static_cast<INT> (source.top),
+		                    static_cast<INT> (source.getWidth ()), static_cast<INT> (source.getHeight ())};
+		if (FAILED (clipper->Initialize (wicBitmap->getWICBitmap (), &part)))
+			release (clipper);
+	}
+	ID2D1Bitmap* d2dBitmap = nullptr;
+	HRESULT made = clipper ? target->CreateBitmapFromWicBitmap (clipper, nullptr, &d2dBitmap)
+	                       : target->CreateBitmapFromWicBitmap (wicBitmap->getWICBitmap (), nullptr, &d2dBitmap);
+	if (clipper && SUCCEEDED (made))
+	{
+		source.offset (-source.left, -source.top);
+		const CRect whole (dest.left, dest.top, dest.right, dest.bottom);
+		target->PushAxisAlignedClip (toRect (dest), D2D1_ANTIALIAS_MODE_ALIASED);
+		target->DrawBitmap (d2dBitmap, toRect (whole), static_cast<FLOAT> (alpha * state.globalAlpha),
+		                    D2D1_BITMAP_INTERPOLATION_MODE_LINEAR, toRect (source));
+		target->PopAxisAlignedClip ();
+		d2dBitmap->Release ();
+		release (clipper);
+		endOp ();
+		return true;
+	}
+	release (clipper);
+	if (SUCCEEDED (made))
+	{
 		source.bound (CRect (0., 0., size.x, size.y));
 		if (!source.isEmpty ())
 		{
@@ -851,11 +894,39 @@ DirectWriteFont::DirectWriteFont (const UTF8String& name, CCoord size, int32_t s
 			release (first);
 		}
 	}
-	else
+	else if (SUCCEEDED (factory->GetSystemFontCollection (&metricsCollection)))
 	{
-		if (family.empty () || family == L"Sans")
-			family = L"Arial";
-		factory->GetSystemFontCollection (&metricsCollection);
+		// a family the system lacks (or the generic "Sans"): its usual sans-serif fonts,
+		// else its first family
+		auto has = [&] (const std::wstring& f) {
+			UINT32 i = 0;
+			BOOL found = FALSE;
+			return !f.empty () && SUCCEEDED (metricsCollection->FindFamilyName (f.c_str (), &i, &found)) &&
+			       found;
+		};
+		if (!has (family))
+		{
+			family.clear ();
+			for (const wchar_t* candidate : {L"Segoe UI", L"Arial", L"DejaVu Sans", L"Liberation Sans"})
+				if (has (candidate))
+				{
+					family = candidate;
+					break;
+				}
+		}
+		IDWriteFontFamily* first = nullptr;
+		IDWriteLocalizedStrings* names = nullptr;
+		UINT32 length = 0;
+		if (family.empty () && metricsCollection->GetFontFamilyCount () > 0 &&
+		    SUCCEEDED (metricsCollection->GetFontFamily (0, &first)) &&
+		    SUCCEEDED (first->GetFamilyNames (&names)) && SUCCEEDED (names->GetStringLength (0, &length)))
+		{
+			family.resize (length + 1);
+			names->GetString (0, family.data (), length + 1);
+			family.resize (length);
+		}
+		release (names);
+		release (first);
 	}
 	factory->CreateTextFormat (family.c_str (), collection, weight, slant, DWRITE_FONT_STRETCH_NORMAL,
 	                           pixels, L"en-us", &format);
@@ -956,9 +1027,63 @@ void DirectWriteFont::drawString (IPlatformGraphicsDeviceContext& device, UTF8St
 // the factory
 //------------------------------------------------------------------------
 namespace {
+//------------------------------------------------------------------------
+// A thread timer (SetTimer without a window): it fires from the UI thread's message loop.
+class Timer : public IPlatformTimer
+{
+public:
+	explicit Timer (IPlatformTimerCallback* callback) : callback (callback) {}
+	~Timer () noexcept override { stop (); }
+
+	bool start (uint32_t periodMs) override
+	{
+		stop ();
+		id = SetTimer (nullptr, 0, std::max<UINT> (periodMs, USER_TIMER_MINIMUM), &Timer::onTimer);
+		if (!id)
+			return false;
+		timers ()[id] = this;
+		return true;
+	}
+	bool stop () override
+	{
+		if (!id)
+			return false;
+		KillTimer (nullptr, id);
+		timers ().erase (id);
+		id = 0;
+		return true;
+	}
+
+private:
+	static std::map<UINT_PTR, Timer*>& timers ()
+	{
+		static std::map<UINT_PTR, Timer*> all;
+		return all;
+	}
+	static void CALLBACK onTimer (HWND, UINT, UINT_PTR timerId, DWORD)
+	{
+		auto it = timers ().find (timerId);
+		if (it != timers ().end ())
+			it->second->callback->fire ();
+	}
+
+	IPlatformTimerCallback* callback;
+	UINT_PTR id {0};
+};
+
+//------------------------------------------------------------------------
 class Factory : public IPlatformFactory
 {
 public:
+	SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback*, const CRect&, void*, PlatformType,
+	                                           IPlatformFrameConfig*) const override
+	{
+		return nullptr; // no windows yet: the frame draws offscreen only
+	}
+	PlatformTimerPtr createTimer (IPlatformTimerCallback* callback) const override
+	{
+		return makeOwned<Timer> (callback);
+	}
 	PlatformBitmapPtr createBitmap (const CPoint& size) const override { return Bitmap::create (size); }
 	PlatformBitmapPtr createBitmapFromPath (const std::string& path) const override
 	{

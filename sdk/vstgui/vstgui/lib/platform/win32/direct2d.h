@@ -47,6 +47,7 @@ public:
 private:
 	IWICBitmap* bitmap;
 	double scaleFactor {1.};
+	IPlatformBitmapPixelAccess* activeLock {nullptr};
 };
 
 //------------------------------------------------------------------------
