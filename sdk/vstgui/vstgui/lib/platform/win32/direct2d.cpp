@@ -1,5 +1,6 @@
 // Direct2D, WIC and DirectWrite behind the platform interfaces.
 #include "direct2d.h"
+#include "win32frame.h"
 #include "../iplatformfactory.h"
 #include "../../cbitmap.h"
 #include "../../cfont.h"
@@ -1075,10 +1076,13 @@ private:
 class Factory : public IPlatformFactory
 {
 public:
-	SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback*, const CRect&, void*, PlatformType,
+	SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback* frame, const CRect& size,
+	                                           void* parent, PlatformType parentType,
 	                                           IPlatformFrameConfig*) const override
 	{
-		return nullptr; // no windows yet: the frame draws offscreen only
+		if (parentType != PlatformType::kHWND && parentType != PlatformType::kDefaultNative)
+			return nullptr;
+		return Win32::createFrame (frame, size, parent);
 	}
 	PlatformTimerPtr createTimer (IPlatformTimerCallback* callback) const override
 	{
