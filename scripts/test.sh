@@ -35,8 +35,9 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" -LE 'tsan-only|fuzz'
 
 echo "== Windows x64 build (MinGW-w64), tests under wine"
+# Direct2D under wine draws through OpenGL on the X display: Mesa's driver.
 bash scripts/install-packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-  mingw-w64-tools googletest wine wine64
+  mingw-w64-tools googletest wine wine64 libgl1-mesa-dri
 # With the Linux engine drawing the Windows tolerances, the Windows engine's
 # set-ups and the Windows bundle's render under wine are compared with the
 # Linux build's, bit for bit.
@@ -45,7 +46,8 @@ cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.c
   -DLUMBRASK_LINUX_RENDER_ENGINE="$PWD/build/tests/render/lumbrask_render_engine_windows" \
   -DLUMBRASK_CROSS_RENDER_CHECK=ON
 cmake --build build-win -j "$jobs"
-# One wine process per test program; a private prefix in build-win, no display.
+# One wine process per test program; a private prefix in build-win, no display but for
+# the drawing tests (LUMBRASK_WINE_DISPLAY), which use the Xvfb display one at a time.
 ctest --test-dir build-win --output-on-failure -j "$jobs"
 
 echo "== ThreadSanitizer build"

@@ -8,8 +8,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 export WINEPREFIX="${LUMBRASK_WINEPREFIX:-$root/build-win/wineprefix}"
 export WINEDEBUG=-all
 export WINEARCH=win64
-# No window system: wine must neither wait for one nor try to show dialogs.
-unset DISPLAY WAYLAND_DISPLAY
+# No window system: wine must neither wait for one nor try to show dialogs; but
+# a program that draws with Direct2D (LUMBRASK_WINE_DISPLAY set) needs the X display.
+if [ -z "${LUMBRASK_WINE_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+  unset DISPLAY
+fi
+unset WAYLAND_DISPLAY
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=wine
 command -v wine64 >/dev/null 2>&1 && wine=wine64

@@ -72,16 +72,15 @@ TEST (BitmapResolutionTest, AddBitmapAndTheChoiceOfResolution)
 	for (const Case& c : {Case {0.5, 1.}, Case {1., 1.}, Case {1.01, 2.}, Case {1.25, 2.},
 	                      Case {2., 2.}, Case {2.5, 2.}, Case {4., 2.}})
 	{
-		double scale = 0.;
-		auto surface = base->getBestSurfaceForScaleFactor (c.device, scale);
-		EXPECT_EQ (scale, c.chosen) << c.device;
-		EXPECT_EQ (surface, c.chosen == 1. ? base->getCairoSurface () : twice->getCairoSurface ());
+		auto chosen = base->getBestPlatformBitmapForScaleFactor (c.device);
+		ASSERT_TRUE (chosen);
+		EXPECT_EQ (chosen->getScaleFactor (), c.chosen) << c.device;
+		EXPECT_EQ (chosen, c.chosen == 1. ? base->getPlatformBitmap () : twice->getPlatformBitmap ());
 	}
 	// the added image lives as long as the bitmap that holds it
-	auto surface = twice->getCairoSurface ();
+	auto image = twice->getPlatformBitmap ();
 	twice = nullptr;
-	double scale = 0.;
-	EXPECT_EQ (base->getBestSurfaceForScaleFactor (2., scale), surface);
+	EXPECT_EQ (base->getBestPlatformBitmapForScaleFactor (2.), image);
 }
 
 //------------------------------------------------------------------------

@@ -1,7 +1,8 @@
-// Bitmaps as cairo image surfaces, loaded from PNG files.
+// Bitmaps: the platform's images, loaded from PNG files.
 #include "cbitmap.h"
 #include "cdrawcontext.h"
-#include <cairo.h>
+#include "platform/iplatformfactory.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,18 +19,29 @@ std::string& resourceBasePath ()
 }
 
 //------------------------------------------------------------------------
-cairo_surface_t* createBlankSurface (CCoord width, CCoord height)
+PlatformBitmapPtr createBlankBitmap (CCoord width, CCoord height, double scaleFactor)
 {
 	if (!(width >= 1.) || !(height >= 1.) || width > 32767. || height > 32767.)
 		return nullptr;
-	auto surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, static_cast<int> (std::ceil (width)),
-	                                           static_cast<int> (std::ceil (height)));
-	if (cairo_surface_status (surface) != CAIRO_STATUS_SUCCESS)
-	{
-		cairo_surface_destroy (surface);
-		return nullptr;
-	}
-	return surface;
+	auto bitmap = getPlatformFactory ().createBitmap (CPoint (std::ceil (width), std::ceil (height)));
+	if (bitmap)
+		bitmap->setScaleFactor (scaleFactor);
+	return bitmap;
+}
+
+//------------------------------------------------------------------------
+bool isAbsolutePath (const std::string& path)
+{
+	if (path[0] == '/')
+		return true;
+#if defined(_WIN32)
+	// "C:\...", "C:/..." and "\\server\..."
+	if (path[0] == '\\')
+		return true;
+	return path.size () > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+#else
+	return false;
+#endif
 }
 } // anonymous
 
@@ -40,7 +52,7 @@ const std::string& CBitmap::getResourceBasePath () { return resourceBasePath ();
 //------------------------------------------------------------------------
 std::string CBitmap::resolveResourcePath (const std::string& name)
 {
-	if (name.empty () || name[0] == '/')
+	if (name.empty () || isAbsolutePath (name))
 		return name;
 	const auto& base = resourceBasePath ();
 	if (base.empty ())
@@ -63,15 +75,12 @@ CBitmap::CBitmap (const CResourceDescription& desc) : resourceDesc (desc)
 	if (name.empty ())
 		return;
 	const auto path = resolveResourcePath (name);
-	auto s = cairo_image_surface_create_from_png (path.c_str ());
-	if (cairo_surface_status (s) != CAIRO_STATUS_SUCCESS)
-	{
-		cairo_surface_destroy (s);
+	platformBitmap = getPlatformFactory ().createBitmapFromPath (path);
+	if (!platformBitmap)
 		return;
-	}
-	surface = s;
 	if (const double stated = scaleFactorFromName (name); stated > 0.)
 		scaleFactor = stated;
+	platformBitmap->setScaleFactor (scaleFactor);
 }
 
 //------------------------------------------------------------------------
@@ -117,66 +126,60 @@ std::string CBitmap::nameWithoutScaleFactor (const std::string& name)
 //------------------------------------------------------------------------
 bool CBitmap::addBitmap (CBitmap* bitmap)
 {
-	if (!surface || !bitmap || !bitmap->surface || bitmap == this)
+	if (!platformBitmap || !bitmap || !bitmap->platformBitmap || bitmap == this)
 		return false;
 	const double scale = bitmap->scaleFactor;
 	if (scale == scaleFactor)
 		return false;
 	for (const auto& r : moreResolutions)
-		if (r.scaleFactor == scale)
+		if (r->getScaleFactor () == scale)
 			return false;
 	if (bitmap->getWidth () != getWidth () || bitmap->getHeight () != getHeight ())
 		return false;
-	moreResolutions.push_back ({cairo_surface_reference (bitmap->surface), scale});
+	moreResolutions.push_back (bitmap->platformBitmap);
 	return true;
 }
 
 //------------------------------------------------------------------------
 size_t CBitmap::getNumResolutions () const
 {
-	return surface ? 1 + moreResolutions.size () : 0;
+	return platformBitmap ? 1 + moreResolutions.size () : 0;
 }
 
 //------------------------------------------------------------------------
-cairo_surface_t* CBitmap::getBestSurfaceForScaleFactor (double deviceScale, double& surfaceScale) const
+PlatformBitmapPtr CBitmap::getBestPlatformBitmapForScaleFactor (double deviceScale) const
 {
 	// the smallest resolution that reaches deviceScale, else the largest
 	constexpr double kTolerance = 1e-9;
-	cairo_surface_t* best = surface;
+	PlatformBitmapPtr best = platformBitmap;
 	double bestScale = scaleFactor;
 	for (const auto& r : moreResolutions)
 	{
+		const double scale = r->getScaleFactor ();
 		const bool bestReaches = bestScale + kTolerance >= deviceScale;
-		const bool reaches = r.scaleFactor + kTolerance >= deviceScale;
-		if ((reaches && (!bestReaches || r.scaleFactor < bestScale)) ||
-		    (!reaches && !bestReaches && r.scaleFactor > bestScale))
+		const bool reaches = scale + kTolerance >= deviceScale;
+		if ((reaches && (!bestReaches || scale < bestScale)) ||
+		    (!reaches && !bestReaches && scale > bestScale))
 		{
-			best = r.surface;
-			bestScale = r.scaleFactor;
+			best = r;
+			bestScale = scale;
 		}
 	}
-	surfaceScale = bestScale;
 	return best;
 }
 
 //------------------------------------------------------------------------
-CBitmap::CBitmap (CCoord width, CCoord height) : surface (createBlankSurface (width, height)) {}
+CBitmap::CBitmap (CCoord width, CCoord height) : platformBitmap (createBlankBitmap (width, height, 1.)) {}
 
 //------------------------------------------------------------------------
 CBitmap::CBitmap (CPoint size, double scale)
-: surface (scale > 0. ? createBlankSurface (size.x * scale, size.y * scale) : nullptr)
+: platformBitmap (scale > 0. ? createBlankBitmap (size.x * scale, size.y * scale, scale) : nullptr)
 , scaleFactor (scale > 0. ? scale : 1.)
 {
 }
 
 //------------------------------------------------------------------------
-CBitmap::~CBitmap () noexcept
-{
-	for (auto& r : moreResolutions)
-		cairo_surface_destroy (r.surface);
-	if (surface)
-		cairo_surface_destroy (surface);
-}
+CBitmap::~CBitmap () noexcept = default;
 
 //------------------------------------------------------------------------
 void CBitmap::draw (CDrawContext* context, const CRect& rect, const CPoint& offset, float alpha)
@@ -188,22 +191,21 @@ void CBitmap::draw (CDrawContext* context, const CRect& rect, const CPoint& offs
 //------------------------------------------------------------------------
 CCoord CBitmap::getWidth () const
 {
-	return surface ? cairo_image_surface_get_width (surface) / scaleFactor : 0.;
+	return platformBitmap ? platformBitmap->getSize ().x / scaleFactor : 0.;
 }
 
 //------------------------------------------------------------------------
 CCoord CBitmap::getHeight () const
 {
-	return surface ? cairo_image_surface_get_height (surface) / scaleFactor : 0.;
+	return platformBitmap ? platformBitmap->getSize ().y / scaleFactor : 0.;
 }
 
 //------------------------------------------------------------------------
 bool CBitmap::writePNG (UTF8StringPtr path) const
 {
-	if (!surface || !path)
+	if (!platformBitmap || !path)
 		return false;
-	cairo_surface_flush (surface);
-	return cairo_surface_write_to_png (surface, path) == CAIRO_STATUS_SUCCESS;
+	return platformBitmap->writePNG (path);
 }
 
 //------------------------------------------------------------------------
@@ -213,17 +215,19 @@ SharedPointer<CBitmapPixelAccess> CBitmapPixelAccess::create (CBitmap* bitmap, b
 {
 	if (!bitmap || !bitmap->isLoaded ())
 		return nullptr;
-	return owned (new CBitmapPixelAccess (bitmap, alphaPremultiplied));
+	auto access = owned (new CBitmapPixelAccess (bitmap, alphaPremultiplied));
+	return access->pixels ? access : nullptr;
 }
 
 //------------------------------------------------------------------------
 CBitmapPixelAccess::CBitmapPixelAccess (CBitmap* bitmap, bool alphaPremultiplied)
 : bitmap (bitmap), premultiplied (alphaPremultiplied)
 {
-	auto surface = bitmap->getCairoSurface ();
-	cairo_surface_flush (surface);
-	width = static_cast<uint32_t> (cairo_image_surface_get_width (surface));
-	height = static_cast<uint32_t> (cairo_image_surface_get_height (surface));
+	const auto& platformBitmap = bitmap->getPlatformBitmap ();
+	pixels = platformBitmap->lockPixels ();
+	const auto size = platformBitmap->getSize ();
+	width = static_cast<uint32_t> (size.x);
+	height = static_cast<uint32_t> (size.y);
 }
 
 //------------------------------------------------------------------------
@@ -242,12 +246,11 @@ bool CBitmapPixelAccess::setPosition (uint32_t newX, uint32_t newY)
 //------------------------------------------------------------------------
 void CBitmapPixelAccess::getColor (CColor& color) const
 {
-	auto surface = bitmap->getCairoSurface ();
-	const auto data = cairo_image_surface_get_data (surface);
-	const auto stride = cairo_image_surface_get_stride (surface);
+	const auto data = pixels->getAddress ();
+	const auto stride = pixels->getBytesPerRow ();
 	uint32_t pixel;
 	std::memcpy (&pixel, data + static_cast<size_t> (y) * static_cast<size_t> (stride) + x * 4u, 4);
-	const bool hasAlpha = cairo_image_surface_get_format (surface) == CAIRO_FORMAT_ARGB32;
+	const bool hasAlpha = pixels->hasAlpha ();
 	uint32_t a = hasAlpha ? (pixel >> 24) & 0xFF : 255;
 	uint32_t r = (pixel >> 16) & 0xFF;
 	uint32_t g = (pixel >> 8) & 0xFF;
@@ -265,9 +268,8 @@ void CBitmapPixelAccess::getColor (CColor& color) const
 //------------------------------------------------------------------------
 void CBitmapPixelAccess::setColor (const CColor& color)
 {
-	auto surface = bitmap->getCairoSurface ();
-	const auto data = cairo_image_surface_get_data (surface);
-	const auto stride = cairo_image_surface_get_stride (surface);
+	const auto data = pixels->getAddress ();
+	const auto stride = pixels->getBytesPerRow ();
 	uint32_t a = color.alpha, r = color.red, g = color.green, b = color.blue;
 	if (!premultiplied)
 	{
@@ -277,7 +279,6 @@ void CBitmapPixelAccess::setColor (const CColor& color)
 	}
 	const uint32_t pixel = (a << 24) | (r << 16) | (g << 8) | b;
 	std::memcpy (data + static_cast<size_t> (y) * static_cast<size_t> (stride) + x * 4u, &pixel, 4);
-	cairo_surface_mark_dirty (surface);
 }
 
 //------------------------------------------------------------------------

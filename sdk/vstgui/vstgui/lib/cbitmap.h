@@ -4,16 +4,15 @@
 #include "ccolor.h"
 #include "crect.h"
 #include "cresourcedescription.h"
+#include "platform/iplatformbitmap.h"
 #include "vstguibase.h"
 #include <string>
 #include <vector>
 
-typedef struct _cairo_surface cairo_surface_t;
-
 namespace VSTGUI {
 
 //------------------------------------------------------------------------
-/** An image held as a 32-bit premultiplied ARGB cairo surface. Main thread only.
+/** An image held by the platform (IPlatformBitmap). Main thread only.
 
     A bitmap may hold the same image at several resolutions: the one it was made with and
     more added with addBitmap (a "knob#2x.png" beside "knob.png"). Drawing picks the one
@@ -47,15 +46,15 @@ public:
 	double getScaleFactor () const { return scaleFactor; }
 
 	/** True when the bitmap holds an image. */
-	bool isLoaded () const { return surface != nullptr; }
+	bool isLoaded () const { return platformBitmap != nullptr; }
 	const CResourceDescription& getResourceDescription () const { return resourceDesc; }
 
 	/** Adds the image of bitmap as another resolution of this one; false (nothing added) when
 	    either holds no image, a resolution of that scale factor is already held, or its size
 	    in view coordinates differs from this bitmap's. */
 	bool addBitmap (CBitmap* bitmap);
-	/** The surface to draw at deviceScale pixels per unit, and its scale factor. */
-	cairo_surface_t* getBestSurfaceForScaleFactor (double deviceScale, double& surfaceScale) const;
+	/** The resolution to draw at deviceScale pixels per unit (null without an image). */
+	PlatformBitmapPtr getBestPlatformBitmapForScaleFactor (double deviceScale) const;
 	/** The number of resolutions held (0 without an image). */
 	size_t getNumResolutions () const;
 
@@ -68,8 +67,8 @@ public:
 	/** Writes the bitmap as a PNG file; false when it has no image or the file cannot be written. */
 	bool writePNG (UTF8StringPtr path) const;
 
-	/** The cairo image surface, or null when the bitmap holds no image. */
-	cairo_surface_t* getCairoSurface () const { return surface; }
+	/** The platform's image of the bitmap's own resolution, or null when it holds none. */
+	const PlatformBitmapPtr& getPlatformBitmap () const { return platformBitmap; }
 
 	/** The folder that relative resource names are resolved against (the module's resource
 	    folder). Set once at start-up; empty means the working directory. */
@@ -79,16 +78,10 @@ public:
 	static std::string resolveResourcePath (const std::string& name);
 
 private:
-	struct Resolution
-	{
-		cairo_surface_t* surface;
-		double scaleFactor;
-	};
-
 	CResourceDescription resourceDesc;
-	cairo_surface_t* surface {nullptr};
+	PlatformBitmapPtr platformBitmap;
 	double scaleFactor {1.};
-	std::vector<Resolution> moreResolutions; // each holds a reference on its surface
+	std::vector<PlatformBitmapPtr> moreResolutions;
 };
 
 //------------------------------------------------------------------------
@@ -115,6 +108,7 @@ private:
 	CBitmapPixelAccess (CBitmap* bitmap, bool alphaPremultiplied);
 
 	SharedPointer<CBitmap> bitmap;
+	SharedPointer<IPlatformBitmapPixelAccess> pixels;
 	bool premultiplied;
 	uint32_t width {0};
 	uint32_t height {0};

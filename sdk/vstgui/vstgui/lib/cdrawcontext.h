@@ -1,101 +1,26 @@
-// CDrawContext: drawing on a cairo context, with VSTGUI's state model.
+// CDrawContext: VSTGUI's drawing state model on the platform's graphics device.
 //
 // Coordinates pass through a transform stack (CDrawContext::Transform); the clip
 // rectangle is kept in device space and replaced, not intersected, by setClipRect.
+// The drawing itself is the device's (platform/iplatformgraphicsdevice.h).
 #pragma once
 
 #include "ccolor.h"
+#include "cdrawdefs.h"
 #include "cfont.h"
 #include "cgraphicspath.h"
 #include "cgraphicstransform.h"
 #include "crect.h"
+#include "platform/iplatformgraphicsdevice.h"
 #include "vstguibase.h"
 #include <stack>
 #include <utility>
 #include <vector>
 
-typedef struct _cairo cairo_t;
-
 namespace VSTGUI {
 
 //------------------------------------------------------------------------
-enum CDrawModeFlags : uint32_t
-{
-	kAliasing = 0,
-	kAntiAliasing = 1,
-	kNonIntegralMode = 0xF000000
-};
-
-class CDrawMode
-{
-public:
-	constexpr CDrawMode (uint32_t mode = kAliasing) : mode (mode) {}
-	constexpr CDrawMode (const CDrawMode&) = default;
-	CDrawMode& operator= (const CDrawMode&) = default;
-
-	uint32_t modeIgnoringIntegralMode () const { return mode & ~kNonIntegralMode; }
-	bool integralMode () const { return (mode & kNonIntegralMode) == 0; }
-	bool antiAliasing () const { return modeIgnoringIntegralMode () == kAntiAliasing; }
-	uint32_t operator() () const { return mode; }
-	bool operator== (const CDrawMode& o) const { return mode == o.mode; }
-	bool operator!= (const CDrawMode& o) const { return mode != o.mode; }
-
-private:
-	uint32_t mode;
-};
-
-//------------------------------------------------------------------------
-class CLineStyle
-{
-public:
-	enum LineCap
-	{
-		kLineCapButt = 0,
-		kLineCapRound,
-		kLineCapSquare
-	};
-	enum LineJoin
-	{
-		kLineJoinMiter = 0,
-		kLineJoinRound,
-		kLineJoinBevel
-	};
-	using CoordVector = std::vector<CCoord>;
-
-	CLineStyle (LineCap cap = kLineCapButt, LineJoin join = kLineJoinMiter, CCoord dashPhase = 0.,
-	            const CoordVector& dashLengths = {})
-	: cap (cap), join (join), dashPhase (dashPhase), dashLengths (dashLengths)
-	{
-	}
-
-	LineCap getLineCap () const { return cap; }
-	LineJoin getLineJoin () const { return join; }
-	CCoord getDashPhase () const { return dashPhase; }
-	const CoordVector& getDashLengths () const { return dashLengths; }
-	void setLineCap (LineCap c) { cap = c; }
-	void setLineJoin (LineJoin j) { join = j; }
-	void setDashPhase (CCoord p) { dashPhase = p; }
-	void setDashLengths (const CoordVector& d) { dashLengths = d; }
-
-	bool operator== (const CLineStyle& o) const
-	{
-		return cap == o.cap && join == o.join && dashPhase == o.dashPhase &&
-		       dashLengths == o.dashLengths;
-	}
-	bool operator!= (const CLineStyle& o) const { return !(*this == o); }
-
-private:
-	LineCap cap;
-	LineJoin join;
-	CCoord dashPhase;
-	CoordVector dashLengths;
-};
-
-extern const CLineStyle kLineSolid;
-extern const CLineStyle kLineOnOffDash;
-
-//------------------------------------------------------------------------
-/** Draws on a cairo context. Main thread only. */
+/** Draws on a platform graphics device. Main thread only. */
 class CDrawContext : public AtomicReferenceCounted
 {
 public:
@@ -110,9 +35,10 @@ public:
 		kPathStroked
 	};
 
-	/** Draws on cr, whose device space covers surfaceRect (in view coordinates) at
-	    scaleFactor pixels per unit. The context takes its own reference on cr. */
-	CDrawContext (cairo_t* cr, const CRect& surfaceRect, double scaleFactor = 1.);
+	/** Draws on device, whose surface covers surfaceRect (in view coordinates) at
+	    scaleFactor pixels per unit. A null device draws nothing. */
+	CDrawContext (const PlatformGraphicsDeviceContextPtr& device, const CRect& surfaceRect,
+	              double scaleFactor = 1.);
 	~CDrawContext () noexcept override;
 
 	CDrawContext (const CDrawContext&) = delete;
@@ -185,7 +111,7 @@ public:
 	double getScaleFactor () const { return scaleFactor; }
 	const CGraphicsTransform& getCurrentTransform () const { return currentState.transform; }
 	const CRect& getSurfaceRect () const { return surfaceRect; }
-	cairo_t* getCairo () const { return cr; }
+	const PlatformGraphicsDeviceContextPtr& getPlatformDeviceContext () const { return device; }
 
 	/** Pushes a transform for the lifetime of the object: drawing coordinates pass through
 	    transformation first, then through the transform already in place. */
@@ -224,16 +150,10 @@ private:
 		CGraphicsTransform transform;
 	};
 
-	// Prepares cr for one drawing operation (clip, transform); returns false when the clip is empty.
-	bool beginOp ();
-	void endOp ();
-	void setSourceColor (const CColor& color);
-	void applyLineSettings ();
-	void fillPath (bool keepPath);
-	void strokePath ();
-	void addPathToCairo (const CGraphicsPath& path);
+	// Hands the whole current state to the device (after a restore).
+	void applyStateToDevice ();
 
-	cairo_t* cr;
+	PlatformGraphicsDeviceContextPtr device;
 	CRect surfaceRect;
 	double scaleFactor;
 	State currentState;
@@ -256,7 +176,8 @@ public:
 	~COffscreenContext () noexcept override;
 
 private:
-	COffscreenContext (SharedPointer<CBitmap> bitmap, cairo_t* cr, const CRect& rect, double scale);
+	COffscreenContext (SharedPointer<CBitmap> bitmap, const PlatformGraphicsDeviceContextPtr& device,
+	                   const CRect& rect, double scale);
 	SharedPointer<CBitmap> bitmap;
 };
 

@@ -1,6 +1,6 @@
 // Font descriptions and the standard fonts.
 #include "cfont.h"
-#include "platform/pangotext.h"
+#include "platform/iplatformfactory.h"
 
 namespace VSTGUI {
 
@@ -22,6 +22,7 @@ CFontDesc& CFontDesc::operator= (const CFontDesc& font)
 	name = font.name;
 	size = font.size;
 	style = font.style;
+	platformFont = nullptr;
 	return *this;
 }
 
@@ -32,12 +33,55 @@ bool CFontDesc::operator== (const CFontDesc& font) const
 }
 
 //------------------------------------------------------------------------
-CCoord CFontDesc::getCapHeight () const { return PangoText::capHeight (*this); }
-CCoord CFontDesc::getAscent () const { return PangoText::ascent (*this); }
-CCoord CFontDesc::getDescent () const { return PangoText::descent (*this); }
+void CFontDesc::setName (const UTF8String& newName)
+{
+	name = newName;
+	platformFont = nullptr;
+}
+
+void CFontDesc::setSize (CCoord newSize)
+{
+	size = newSize;
+	platformFont = nullptr;
+}
+
+void CFontDesc::setStyle (int32_t newStyle)
+{
+	style = newStyle;
+	platformFont = nullptr;
+}
+
+//------------------------------------------------------------------------
+const PlatformFontPtr& CFontDesc::getPlatformFont () const
+{
+	if (!platformFont)
+		platformFont = getPlatformFactory ().createFont (name, size, style);
+	return platformFont;
+}
+
+//------------------------------------------------------------------------
+CCoord CFontDesc::getCapHeight () const
+{
+	const auto& font = getPlatformFont ();
+	return font ? font->getCapHeight () : 0.;
+}
+
+CCoord CFontDesc::getAscent () const
+{
+	const auto& font = getPlatformFont ();
+	return font ? font->getAscent () : 0.;
+}
+
+CCoord CFontDesc::getDescent () const
+{
+	const auto& font = getPlatformFont ();
+	return font ? font->getDescent () : 0.;
+}
+
 CCoord CFontDesc::getStringWidth (UTF8StringPtr string) const
 {
-	return PangoText::stringWidth (*this, string);
+	const auto& font = getPlatformFont ();
+	return font ? font->getStringWidth (nullptr, string) : 0.;
 }
 
 //------------------------------------------------------------------------

@@ -1,7 +1,9 @@
-// Font descriptions. Fonts are looked up through fontconfig and laid out with pango.
+// Font descriptions. The platform resolves them (IPlatformFont): pango and fontconfig
+// on Linux.
 #pragma once
 
 #include "cstring.h"
+#include "platform/iplatformfont.h"
 #include "vstguibase.h"
 
 namespace VSTGUI {
@@ -29,9 +31,9 @@ public:
 	const CCoord& getSize () const { return size; }
 	const int32_t& getStyle () const { return style; }
 
-	virtual void setName (const UTF8String& newName) { name = newName; }
-	virtual void setSize (CCoord newSize) { size = newSize; }
-	virtual void setStyle (int32_t newStyle) { style = newStyle; }
+	virtual void setName (const UTF8String& newName);
+	virtual void setSize (CCoord newSize);
+	virtual void setStyle (int32_t newStyle);
 
 	CFontDesc& operator= (const CFontDesc&);
 	bool operator== (const CFontDesc&) const;
@@ -45,10 +47,15 @@ public:
 	/** Width in pixels of string laid out in this font. */
 	CCoord getStringWidth (UTF8StringPtr string) const;
 
+	/** The platform's font for this description (made on first use); null only when the
+	    platform could not make one. */
+	const PlatformFontPtr& getPlatformFont () const;
+
 private:
 	UTF8String name;
 	CCoord size;
 	int32_t style;
+	mutable PlatformFontPtr platformFont;
 };
 
 //------------------------------------------------------------------------

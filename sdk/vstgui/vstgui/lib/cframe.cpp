@@ -3,7 +3,7 @@
 #include "cdrawcontext.h"
 #include "ifocusdrawing.h"
 #include "platform/iplatformframe.h"
-#include "platform/linux/x11frame.h"
+#include "platform/iplatformfactory.h"
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -128,11 +128,7 @@ bool CFrame::open (void* parent, PlatformType type, IPlatformFrameConfig* config
 {
 	if (isOpen () || !parent)
 		return false;
-	if (type != PlatformType::kX11EmbedWindowID && type != PlatformType::kDefaultNative)
-		return false;
-	const auto window = static_cast<uint32_t> (reinterpret_cast<uintptr_t> (parent));
-	auto platformFrame =
-	    X11::createFrame (this, getViewSize (), window, dynamic_cast<X11::FrameConfig*> (config));
+	auto platformFrame = getPlatformFactory ().createFrame (this, getViewSize (), parent, type, config);
 	if (!platformFrame)
 		return false;
 	setPlatformFrame (platformFrame);

@@ -1,6 +1,6 @@
-// CVSTGUITimer on the module's current X11 run loop.
+// CVSTGUITimer on the platform's timer.
 #include "cvstguitimer.h"
-#include "platform/linux/x11platform.h"
+#include "platform/iplatformfactory.h"
 #include <algorithm>
 
 namespace VSTGUI {
@@ -8,11 +8,20 @@ namespace VSTGUI {
 IdStringPtr CVSTGUITimer::kMsgTimer = "timer fired";
 
 //------------------------------------------------------------------------
-struct CVSTGUITimer::Impl : X11::ITimerHandler
+struct CVSTGUITimer::Impl : IPlatformTimerCallback
 {
-	explicit Impl (CVSTGUITimer* timer) : timer (timer) {}
-	void onTimer () override { timer->fire (); }
+	explicit Impl (CVSTGUITimer* timer)
+	: timer (timer), platformTimer (getPlatformFactory ().createTimer (this))
+	{
+	}
+	~Impl () noexcept override
+	{
+		if (platformTimer)
+			platformTimer->stop ();
+	}
+	void fire () override { timer->fire (); }
 	CVSTGUITimer* timer;
+	PlatformTimerPtr platformTimer;
 };
 
 //------------------------------------------------------------------------
@@ -47,8 +56,9 @@ bool CVSTGUITimer::start ()
 {
 	if (running)
 		return false;
+	if (!impl->platformTimer || !impl->platformTimer->start (fireTime))
+		return false;
 	running = true;
-	X11::RunLoop::addTimer (impl.get (), fireTime);
 	return true;
 }
 
@@ -58,7 +68,7 @@ bool CVSTGUITimer::stop ()
 	if (!running)
 		return false;
 	running = false;
-	X11::RunLoop::removeTimer (impl.get ());
+	impl->platformTimer->stop ();
 	return true;
 }
 

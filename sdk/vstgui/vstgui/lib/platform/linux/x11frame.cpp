@@ -10,6 +10,7 @@
 #include "x11internal.h"
 #include "../../cdrawcontext.h"
 #include "../../controls/coptionmenu.h"
+#include "../cairo/cairographicscontext.h"
 #include <cairo-xcb.h>
 #include <cairo.h>
 #include <xcb/xcb_cursor.h>
@@ -700,8 +701,9 @@ void Frame::redraw ()
 	dirty.clear ();
 	auto cr = cairo_create (backBuffer);
 	{
+		const CRect surface (0, 0, widthPx / scaleFactor, heightPx / scaleFactor);
 		auto context = makeOwned<CDrawContext> (
-		    cr, CRect (0, 0, widthPx / scaleFactor, heightPx / scaleFactor), scaleFactor);
+		    makeOwned<Cairo::GraphicsDeviceContext> (cr, surface, scaleFactor), surface, scaleFactor);
 		for (auto& r : rects)
 		{
 			if (!callback)

@@ -10,6 +10,7 @@
 // The callback runs exactly once, after the windows are gone and the grabs released.
 #include "x11internal.h"
 #include "../../controls/coptionmenu.h"
+#include "../cairo/pangofont.h"
 #include <cairo-xcb.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -83,7 +84,7 @@ std::string keyText (const CMenuItem& item)
 //------------------------------------------------------------------------
 PangoLayout* makeLayout (cairo_t* cr, const std::string& text, bool bold)
 {
-	auto layout = pango_cairo_create_layout (cr);
+	auto layout = Cairo::createPangoLayout (cr);
 	auto options = cairo_font_options_create ();
 	cairo_font_options_set_antialias (options, CAIRO_ANTIALIAS_GRAY);
 	cairo_font_options_set_hint_style (options, CAIRO_HINT_STYLE_SLIGHT);
