@@ -2,6 +2,7 @@
 // window on WM_PAINT for the invalid rectangles.
 #include "win32frame.h"
 #include "direct2d.h"
+#include "win32optionmenu.h"
 #include "../../cdrawcontext.h"
 #include "../iplatformfactory.h"
 #include <windows.h>
@@ -167,6 +168,10 @@ public:
 		cursor = LoadCursorA (nullptr, id);
 		SetCursor (cursor);
 		return true;
+	}
+	SharedPointer<IPlatformOptionMenu> createPlatformOptionMenu () override
+	{
+		return hwnd ? createOptionMenu (hwnd) : nullptr;
 	}
 	void* getPlatformRepresentation () const override { return hwnd; }
 	PlatformType getPlatformType () const override { return PlatformType::kHWND; }
