@@ -20,7 +20,7 @@ while [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_
 done
 # -noreset: the server must not reset (and refuse connections meanwhile) each time its
 # last client leaves, between two tests.
-Xvfb ":${display_number}" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb ":${display_number}" -screen 0 2560x1440x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export DISPLAY=":${display_number}"

@@ -379,6 +379,11 @@ TEST_F (EditorHost, ContentScaleBeforeAttachedSizesTheWindow)
 	openEditor (2.f);
 	expectWindowSize (1.5);
 	EXPECT_EQ (plugFrame.requestsInAttached, 0);
+	// a HiDPI screen: the opening zoom at twice the pixels, drawn from the 2x artwork
+	settle (300);
+	std::filesystem::create_directories (kShots);
+	const auto file = kShots + "/editor-zoom-75-scale-200.png";
+	EXPECT_TRUE (x11.screenshot (x11.child (), file)) << file;
 }
 
 TEST_F (EditorHost, RemovedLeavesNothingRegisteredAndReopens)

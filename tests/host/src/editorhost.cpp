@@ -401,8 +401,10 @@ X11Host::X11Host () : impl (std::make_unique<Impl> ())
 	impl->screen = it.data;
 	parentWindow = xcb_generate_id (impl->connection);
 	const uint32_t values[] = {impl->screen->black_pixel};
+	// Large enough for the biggest editor the tests open (125 % zoom, or content scale 2),
+	// so that a screenshot of the child window is never clipped by its parent.
 	xcb_create_window (impl->connection, XCB_COPY_FROM_PARENT, parentWindow, impl->screen->root, 0, 0,
-	                   1200, 800, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, impl->screen->root_visual,
+	                   2400, 1000, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, impl->screen->root_visual,
 	                   XCB_CW_BACK_PIXEL, values);
 	xcb_map_window (impl->connection, parentWindow);
 	impl->keySymbols = xcb_key_symbols_alloc (impl->connection);
