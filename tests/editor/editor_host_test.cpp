@@ -1,17 +1,21 @@
 //------------------------------------------------------------------------
-// The built bundle's editor in a real X11 window (needs $DISPLAY; the test
-// script runs Xvfb): the test host loads the module, opens the controller's
+// The built bundle's editor in a real window: on Linux an X11 window (needs
+// $DISPLAY; the test script runs Xvfb), on Windows an HWND (under wine on the
+// same display). The test host loads the module, opens the controller's
 // "editor" view in a parent window with its own IPlugFrame, run loop and
-// component handler, and drives it through the X server: clicks, drags, wheel
-// and keys, the context menu (the plug-in's own popup and the host's menu),
-// zoom with the window's size, meters fed by the host, screenshots at every
-// zoom factor, and the life cycle a careless host gives a view.
+// component handler, and drives it through the window system: clicks, drags,
+// wheel and keys, the context menu (the plug-in's own popup and the host's
+// menu), zoom with the window's size, meters fed by the host, screenshots at
+// every zoom factor, and the life cycle a careless host gives a view. The
+// Windows build compares its screenshots with the Linux build's when it is
+// told where they are (LUMBRASK_LINUX_SCREENSHOT_DIR).
 //
 // Controls are found by their tags in the bundle's own UI description, read
 // with the UI library, never by fixed coordinates.
 //------------------------------------------------------------------------
 #include "testhost/editorhost.h"
 #include "testhost/hostcontext.h"
+#include "testhost/picture.h"
 #include "testhost/pluginmodule.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
@@ -27,10 +31,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
+
+#if SMTG_OS_WINDOWS
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -44,7 +53,18 @@ const TUID kControllerCid = {'\x2F', '\xF1', '\xA4', '\x24', '\x0A', '\xFD', '\x
                              '\x7F', '\x62', '\x1D', '\x79', '\x9B', '\xC7', '\x06', '\xAB'};
 const std::string kBundle = LUMBRASK_BUNDLE_PATH;
 const std::string kShots = LUMBRASK_SCREENSHOT_DIR;
-constexpr uint32_t kKeyUp = 0xff52, kKeyReturn = 0xff0d, kKeyEscape = 0xff1b;
+#if SMTG_OS_WINDOWS
+const FIDString kPlatform = kPlatformTypeHWND;
+constexpr uint32_t kKeyUp = VK_UP, kKeyReturn = VK_RETURN, kKeyEscape = VK_ESCAPE;
+#else
+const FIDString kPlatform = kPlatformTypeX11EmbedWindowID;
+constexpr uint32_t kKeyUp = 0xff52, kKeyReturn = 0xff0d, kKeyEscape = 0xff1b; // keysyms
+#endif
+#ifdef LUMBRASK_LINUX_SCREENSHOT_DIR
+const std::string kLinuxShots = LUMBRASK_LINUX_SCREENSHOT_DIR;
+#else
+const std::string kLinuxShots;
+#endif
 
 //------------------------------------------------------------------------
 // Where the description puts each bound control (template coordinates).
@@ -130,8 +150,8 @@ class EditorHost : public ::testing::Test
 protected:
 	void SetUp () override
 	{
-		if (!x11.ok ())
-			GTEST_SKIP () << "no X display ($DISPLAY)";
+		if (!host.ok ())
+			GTEST_SKIP () << "no window system (X11: $DISPLAY)";
 		ASSERT_TRUE (module.load (kBundle)) << module.error ();
 		ASSERT_GT (layout ().size.x, 0.) << "the bundle's UI description has no template \"view\"";
 		controller = module.createInstance<IEditController> (kControllerCid);
@@ -163,7 +183,7 @@ protected:
 	{
 		view = owned (controller->createView ("editor"));
 		ASSERT_TRUE (view);
-		ASSERT_EQ (view->isPlatformTypeSupported (kPlatformTypeX11EmbedWindowID), kResultTrue);
+		ASSERT_EQ (view->isPlatformTypeSupported (kPlatform), kResultTrue);
 		view->setFrame (&plugFrame);
 		if (contentScale != 1.f)
 		{
@@ -172,7 +192,7 @@ protected:
 			ASSERT_EQ (scale->setContentScaleFactor (contentScale), kResultTrue);
 		}
 		plugFrame.inAttached = true;
-		const auto result = view->attached (x11.parentHandle (), kPlatformTypeX11EmbedWindowID);
+		const auto result = view->attached (host.parentHandle (), kPlatform);
 		plugFrame.inAttached = false;
 		ASSERT_EQ (result, kResultOk);
 		open = true;
@@ -186,6 +206,33 @@ protected:
 	}
 	/** Lets the editor handle input and redraw. */
 	void settle (int ms = 150) { runLoop.run (ms); }
+	/** Nothing of a closed view is left with the host: no window, and on Linux no
+	    file descriptor or timer in the run loop. */
+	bool nothingLeft () const
+	{
+#if SMTG_OS_LINUX
+		if (runLoop.eventHandlerCount () != 0 || runLoop.timerCount () != 0)
+			return false;
+#endif
+		return host.child () == 0;
+	}
+	/** Opens the editor's own popup menu with a right click at p and types keys into it.
+	    (A Windows menu runs its loop inside the click: the keys are typed from there.) */
+	void typeInPopupMenu (VSTGUI::CPoint p, const std::vector<uint32_t>& keys)
+	{
+#if SMTG_OS_WINDOWS
+		host.typeInNextMenu (keys);
+		click (p, 3);
+		settle (300);
+		EXPECT_TRUE (host.menuShown ());
+#else
+		click (p, 3);
+		settle ();
+		for (auto k : keys)
+			host.key (k);
+		settle (300);
+#endif
+	}
 
 	double zoom () const
 	{
@@ -203,7 +250,7 @@ protected:
 
 	void click (VSTGUI::CPoint p, int button = 1)
 	{
-		x11.click (x11.child (), static_cast<int> (p.x), static_cast<int> (p.y), button);
+		host.click (host.child (), static_cast<int> (p.x), static_cast<int> (p.y), button);
 		settle (60);
 	}
 	/** Pixels of the child window inside r (template coordinates). */
@@ -211,7 +258,7 @@ protected:
 	{
 		int w = 0, h = 0;
 		std::vector<uint32_t> px, out;
-		if (!x11.pixels (x11.child (), w, h, px))
+		if (!host.pixels (host.child (), w, h, px))
 			return out;
 		const double z = zoom ();
 		for (int y = static_cast<int> (r.top * z); y < static_cast<int> (r.bottom * z) && y < h; ++y)
@@ -219,15 +266,36 @@ protected:
 				out.push_back (px[static_cast<size_t> (y) * w + x]);
 		return out;
 	}
+#if SMTG_OS_WINDOWS
+	/** The Linux build's screenshot of this name and this build's; false when either is missing. */
+	static bool readShots (const std::string& name, Picture& onLinux, Picture& here)
+	{
+		return WindowHost::readPng (kLinuxShots + "/" + name, onLinux.width, onLinux.height, onLinux.pixels) &&
+		       WindowHost::readPng (kShots + "/" + name, here.width, here.height, here.pixels);
+	}
+	/** This build's screenshot looks like the Linux build's (when their folder is known). */
+	void expectLikeLinux (const std::string& name)
+	{
+		if (kLinuxShots.empty ())
+			return;
+		Picture onLinux, here;
+		ASSERT_TRUE (readShots (name, onLinux, here)) << name << " (run the Linux build's tests first)";
+		const auto result = comparePictures (here, onLinux);
+		EXPECT_TRUE (result.alike ()) << name << ": " << result.describe ();
+		std::printf ("%s against Linux: %s\n", name.c_str (), result.describe ().c_str ());
+	}
+#else
+	void expectLikeLinux (const std::string&) {}
+#endif
 	void expectWindowSize (double z)
 	{
 		int w = 0, h = 0;
-		ASSERT_TRUE (x11.size (x11.child (), w, h));
+		ASSERT_TRUE (host.size (host.child (), w, h));
 		EXPECT_EQ (w, static_cast<int> (std::lround (layout ().size.x * z)));
 		EXPECT_EQ (h, static_cast<int> (std::lround (layout ().size.y * z)));
 	}
 
-	X11Host x11;
+	WindowHost host;
 	RunLoop runLoop;
 	PlugFrame plugFrame {&runLoop};
 	ComponentHandler handler;
@@ -242,16 +310,23 @@ protected:
 TEST_F (EditorHost, OpensAsAnEmbeddedChildWithoutResizeRequests)
 {
 	openEditor ();
-	const auto child = x11.child ();
+	const auto child = host.child ();
 	ASSERT_NE (child, 0u);
-	EXPECT_EQ (x11.xembedInfo (child), (std::vector<uint32_t> {0, 1})); // version 0, mapped
+#if SMTG_OS_WINDOWS
+	const auto window = reinterpret_cast<HWND> (child);
+	EXPECT_EQ (GetParent (window), host.parentHandle ());
+	EXPECT_TRUE (GetWindowLongPtrW (window, GWL_STYLE) & WS_CHILD);
+	EXPECT_TRUE (IsWindowVisible (window));
+#else
+	EXPECT_EQ (host.xembedInfo (child), (std::vector<uint32_t> {0, 1})); // version 0, mapped
+	EXPECT_GT (runLoop.eventHandlerCount (), 0u); // the X connection
+#endif
 	EXPECT_EQ (plugFrame.requestsInAttached, 0);
 	expectWindowSize (0.75);
-	EXPECT_GT (runLoop.eventHandlerCount (), 0u); // the X connection
 	// something is drawn: more than one colour
 	int w = 0, h = 0;
 	std::vector<uint32_t> px;
-	ASSERT_TRUE (x11.pixels (child, w, h, px));
+	ASSERT_TRUE (host.pixels (child, w, h, px));
 	EXPECT_GT (std::set<uint32_t> (px.begin (), px.end ()).size (), 4u);
 }
 
@@ -261,17 +336,17 @@ TEST_F (EditorHost, MouseWheelAndKeysEditParametersThroughTheHost)
 	// drag the input gain knob
 	ASSERT_TRUE (hasControl (0));
 	const auto c = centreOf (0);
-	const auto child = x11.child ();
+	const auto child = host.child ();
 	const double before = controller->getParamNormalized (0);
-	x11.move (child, static_cast<int> (c.x), static_cast<int> (c.y));
-	x11.press (1);
+	host.move (child, static_cast<int> (c.x), static_cast<int> (c.y));
+	host.press (1);
 	settle (30);
 	for (int i = 1; i <= 8; ++i)
 	{
-		x11.move (child, static_cast<int> (c.x + 3 * i), static_cast<int> (c.y - 5 * i));
+		host.move (child, static_cast<int> (c.x + 3 * i), static_cast<int> (c.y - 5 * i));
 		settle (15);
 	}
-	x11.release (1);
+	host.release (1);
 	settle ();
 	auto text = handler.editsOf (0);
 	ASSERT_FALSE (text.empty ());
@@ -285,9 +360,9 @@ TEST_F (EditorHost, MouseWheelAndKeysEditParametersThroughTheHost)
 	ASSERT_TRUE (hasControl (8));
 	handler.edits.clear ();
 	const double widen = controller->getParamNormalized (8);
-	x11.move (child, static_cast<int> (centreOf (8).x), static_cast<int> (centreOf (8).y));
-	x11.press (4);
-	x11.release (4);
+	host.move (child, static_cast<int> (centreOf (8).x), static_cast<int> (centreOf (8).y));
+	host.press (4);
+	host.release (4);
 	settle ();
 	EXPECT_EQ (handler.editsOf (8), "B P E");
 	EXPECT_GT (controller->getParamNormalized (8), widen);
@@ -298,7 +373,7 @@ TEST_F (EditorHost, MouseWheelAndKeysEditParametersThroughTheHost)
 	click (centreOf (9));
 	handler.edits.clear ();
 	const double gain = controller->getParamNormalized (9);
-	x11.key (kKeyUp);
+	host.key (kKeyUp);
 	settle ();
 	EXPECT_TRUE (handler.edits.empty ()) << handler.editsOf (9);
 	EXPECT_EQ (controller->getParamNormalized (9), gain);
@@ -329,17 +404,10 @@ TEST_F (EditorHost, OwnPopupMenuChoosesAZoomEntryByKeyboard)
 	plugFrame.requests.clear ();
 	const auto spot = at (emptySpot ());
 	// Escape dismisses: nothing changes
-	click (spot, 3);
-	settle ();
-	x11.key (kKeyEscape);
-	settle ();
+	typeInPopupMenu (spot, {kKeyEscape});
 	EXPECT_TRUE (plugFrame.requests.empty ());
 	// Up from no highlight lands on the last entry, UI Zoom 125%
-	click (spot, 3);
-	settle ();
-	x11.key (kKeyUp);
-	x11.key (kKeyReturn);
-	settle (300);
+	typeInPopupMenu (spot, {kKeyUp, kKeyReturn});
 	ASSERT_EQ (plugFrame.requests.size (), 1u);
 	EXPECT_EQ (plugFrame.requests[0].getWidth (), std::lround (layout ().size.x * 1.25));
 	expectWindowSize (1.25);
@@ -365,13 +433,31 @@ TEST_F (EditorHost, HostMenuCarriesTheZoomEntriesAndEveryZoomLooksRight)
 		ASSERT_TRUE (handler.lastMenu->choose (entries[i]));
 		settle (300);
 		expectWindowSize (factors[i]);
-		const auto file = kShots + "/editor-zoom-" + std::to_string (std::lround (factors[i] * 100)) + ".png";
-		EXPECT_TRUE (x11.screenshot (x11.child (), file)) << file;
+		const auto name = "editor-zoom-" + std::to_string (std::lround (factors[i] * 100)) + ".png";
+		EXPECT_TRUE (host.screenshot (host.child (), kShots + "/" + name)) << name;
+		expectLikeLinux (name);
 	}
 	// back at 75 %: the size of the first opening, exactly
 	ASSERT_FALSE (plugFrame.requests.empty ());
 	EXPECT_EQ (plugFrame.requests.back ().getWidth (), std::lround (layout ().size.x * 0.75));
 	EXPECT_EQ (plugFrame.requests.back ().getHeight (), std::lround (layout ().size.y * 0.75));
+#if SMTG_OS_WINDOWS
+	// the comparison sees a fault: the Linux picture with the input gain knob painted over
+	// in the background's colour is not alike
+	Picture onLinux, here;
+	if (!kLinuxShots.empty () && readShots ("editor-zoom-75.png", onLinux, here))
+	{
+		const auto knob = layout ().controls.at (0);
+		const auto spot = emptySpot ();
+		const auto background = onLinux.at (static_cast<int> (spot.x * .75), static_cast<int> (spot.y * .75));
+		for (int y = static_cast<int> (knob.top * .75); y < static_cast<int> (knob.bottom * .75); ++y)
+			for (int x = static_cast<int> (knob.left * .75); x < static_cast<int> (knob.right * .75); ++x)
+				onLinux.pixels[static_cast<size_t> (y) * onLinux.width + x] = background;
+		const auto result = comparePictures (here, onLinux);
+		EXPECT_FALSE (result.alike ()) << "without the knob: " << result.describe ();
+		std::printf ("against Linux without the input gain knob: %s\n", result.describe ().c_str ());
+	}
+#endif
 }
 
 TEST_F (EditorHost, ContentScaleBeforeAttachedSizesTheWindow)
@@ -382,22 +468,23 @@ TEST_F (EditorHost, ContentScaleBeforeAttachedSizesTheWindow)
 	// a HiDPI screen: the opening zoom at twice the pixels, drawn from the 2x artwork
 	settle (300);
 	std::filesystem::create_directories (kShots);
-	const auto file = kShots + "/editor-zoom-75-scale-200.png";
-	EXPECT_TRUE (x11.screenshot (x11.child (), file)) << file;
+	const std::string name = "editor-zoom-75-scale-200.png";
+	EXPECT_TRUE (host.screenshot (host.child (), kShots + "/" + name)) << name;
+	expectLikeLinux (name);
 }
 
 TEST_F (EditorHost, RemovedLeavesNothingRegisteredAndReopens)
 {
 	openEditor ();
+#if SMTG_OS_LINUX
 	ASSERT_GT (runLoop.registrationsMade (), 0u);
+#endif
 	closeEditor ();
-	EXPECT_EQ (runLoop.eventHandlerCount (), 0u);
-	EXPECT_EQ (runLoop.timerCount (), 0u);
-	EXPECT_EQ (x11.child (), 0u);
-	ASSERT_EQ (view->attached (x11.parentHandle (), kPlatformTypeX11EmbedWindowID), kResultOk);
+	EXPECT_TRUE (nothingLeft ());
+	ASSERT_EQ (view->attached (host.parentHandle (), kPlatform), kResultOk);
 	open = true;
 	settle ();
-	EXPECT_NE (x11.child (), 0u);
+	EXPECT_NE (host.child (), 0u);
 	expectWindowSize (0.75);
 }
 
@@ -408,17 +495,16 @@ TEST_F (EditorHost, OpensAndClosesAHundredTimes)
 		view = owned (controller->createView ("editor"));
 		ASSERT_TRUE (view);
 		view->setFrame (&plugFrame);
-		ASSERT_EQ (view->attached (x11.parentHandle (), kPlatformTypeX11EmbedWindowID), kResultOk) << i;
+		ASSERT_EQ (view->attached (host.parentHandle (), kPlatform), kResultOk) << i;
 		runLoop.run (i % 10 == 0 ? 40 : 2);
 		controller->setParamNormalized (12, (i % 7) / 7.);
 		ASSERT_EQ (view->removed (), kResultOk) << i;
-		ASSERT_EQ (runLoop.eventHandlerCount (), 0u) << i;
-		ASSERT_EQ (runLoop.timerCount (), 0u) << i;
+		ASSERT_TRUE (nothingLeft ()) << i;
 		view->setFrame (nullptr);
 		view = nullptr;
 	}
 	runLoop.run (20);
-	EXPECT_EQ (x11.child (), 0u);
+	EXPECT_EQ (host.child (), 0u);
 }
 
 TEST_F (EditorHost, CarelessHostsBreakNothing)
@@ -426,35 +512,53 @@ TEST_F (EditorHost, CarelessHostsBreakNothing)
 	// a view made only to see that there is one, released unopened
 	for (int i = 0; i < 3; ++i)
 		EXPECT_TRUE (owned (controller->createView ("editor")));
+	// the other platform's window type, or no parent: the view does not open, and says so
+	{
+#if SMTG_OS_WINDOWS
+		const FIDString otherPlatform = kPlatformTypeX11EmbedWindowID;
+#else
+		const FIDString otherPlatform = kPlatformTypeHWND;
+#endif
+		auto lonely = owned (controller->createView ("editor"));
+		lonely->setFrame (&plugFrame);
+		EXPECT_NE (lonely->isPlatformTypeSupported (otherPlatform), kResultTrue);
+		EXPECT_NE (lonely->isPlatformTypeSupported (nullptr), kResultTrue);
+		EXPECT_EQ (lonely->attached (host.parentHandle (), otherPlatform), kResultFalse);
+		EXPECT_EQ (lonely->attached (nullptr, kPlatform), kResultFalse);
+		EXPECT_EQ (lonely->attached (host.parentHandle (), nullptr), kResultFalse);
+		EXPECT_EQ (host.child (), 0u);
+		EXPECT_EQ (lonely->removed (), kResultFalse);
+		lonely->setFrame (nullptr);
+	}
+#if SMTG_OS_LINUX
 	// a host without a run loop: the view does not open, and says so
 	{
 		PlugFrame noRunLoop;
 		auto lonely = owned (controller->createView ("editor"));
 		lonely->setFrame (&noRunLoop);
-		EXPECT_EQ (lonely->attached (x11.parentHandle (), kPlatformTypeX11EmbedWindowID), kResultFalse);
-		EXPECT_EQ (x11.child (), 0u);
+		EXPECT_EQ (lonely->attached (host.parentHandle (), kPlatform), kResultFalse);
+		EXPECT_EQ (host.child (), 0u);
 		EXPECT_EQ (lonely->removed (), kResultFalse);
 		lonely->setFrame (nullptr);
 	}
+#endif
 	// a view released while its window is open, without removed ()
 	{
 		auto dropped = owned (controller->createView ("editor"));
 		dropped->setFrame (&plugFrame);
-		ASSERT_EQ (dropped->attached (x11.parentHandle (), kPlatformTypeX11EmbedWindowID), kResultOk);
+		ASSERT_EQ (dropped->attached (host.parentHandle (), kPlatform), kResultOk);
 		settle ();
-		EXPECT_NE (x11.child (), 0u);
+		EXPECT_NE (host.child (), 0u);
 	}
 	settle ();
-	EXPECT_EQ (x11.child (), 0u);
-	EXPECT_EQ (runLoop.eventHandlerCount (), 0u);
-	EXPECT_EQ (runLoop.timerCount (), 0u);
+	EXPECT_TRUE (nothingLeft ());
 	// removed () without attached (), attached () twice
 	view = owned (controller->createView ("editor"));
 	EXPECT_EQ (view->removed (), kResultFalse);
 	view->setFrame (&plugFrame);
-	ASSERT_EQ (view->attached (x11.parentHandle (), kPlatformTypeX11EmbedWindowID), kResultOk);
+	ASSERT_EQ (view->attached (host.parentHandle (), kPlatform), kResultOk);
 	open = true;
-	EXPECT_EQ (view->attached (x11.parentHandle (), kPlatformTypeX11EmbedWindowID), kResultFalse);
+	EXPECT_EQ (view->attached (host.parentHandle (), kPlatform), kResultFalse);
 	settle ();
 	// the component released before everything else, the controller terminated while the
 	// view is open: the view still closes cleanly
@@ -471,8 +575,7 @@ TEST_F (EditorHost, CarelessHostsBreakNothing)
 	open = false;
 	view = nullptr;
 	controller = nullptr;
-	EXPECT_EQ (runLoop.eventHandlerCount (), 0u);
-	EXPECT_EQ (runLoop.timerCount (), 0u);
+	EXPECT_TRUE (nothingLeft ());
 }
 
 //------------------------------------------------------------------------

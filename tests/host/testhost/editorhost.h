@@ -1,18 +1,23 @@
 //------------------------------------------------------------------------
-// Editor hosting: what a Linux host gives a plug-in's editor view.
+// Editor hosting: what a host gives a plug-in's editor view.
 //
-//   RunLoop          Linux::IRunLoop: file descriptors and timers, driven by
-//                    run (ms) with poll (); a handler may unregister itself or
-//                    others inside its own call.
+//   RunLoop          Linux: Linux::IRunLoop, file descriptors and timers, driven
+//                    by run (ms) with poll (); a handler may unregister itself
+//                    or others inside its own call.
+//                    Windows: the thread's message loop, driven by run (ms).
 //   PlugFrame        IPlugFrame (resizeView with a chosen answer, optionally
 //                    calling the view's onSize synchronously) that also offers
-//                    the RunLoop through queryInterface.
+//                    the RunLoop through queryInterface (Linux).
 //   ComponentHandler IComponentHandler/2/3: records every edit; createContextMenu
 //                    answers a ContextMenu when host menus are switched on.
 //   ContextMenu      IContextMenu: keeps the items and their targets, records
 //                    popup, and executes an item by title.
 //   X11Host          a parent window on $DISPLAY, the editor's child window,
 //                    input through XTEST, _XEMBED_INFO and PNG screenshots.
+//   Win32Host        a top-level parent window, the editor's child window,
+//                    input as the window's own messages, PNG screenshots of
+//                    what the screen shows.
+//   WindowHost       the platform's one of the two.
 //
 // Host objects live on the test's stack: their reference counts never delete.
 // Thread: main thread.
@@ -31,6 +36,8 @@
 
 namespace TestHost {
 
+//------------------------------------------------------------------------
+#if SMTG_OS_LINUX
 //------------------------------------------------------------------------
 class RunLoop : public Steinberg::Linux::IRunLoop
 {
@@ -76,6 +83,18 @@ private:
 	std::vector<Timer> timers;
 	size_t registrations {0};
 };
+
+#else
+//------------------------------------------------------------------------
+class RunLoop
+{
+public:
+	/** Dispatches the thread's window messages for ms milliseconds. */
+	void run (int ms);
+	/** Dispatches until pred () is true or ms have passed; answers pred (). */
+	bool runUntil (const std::function<bool ()>& pred, int ms);
+};
+#endif
 
 //------------------------------------------------------------------------
 class PlugFrame : public Steinberg::IPlugFrame
@@ -197,6 +216,7 @@ public:
 	Steinberg::uint32 PLUGIN_API release () override { return 1; }
 };
 
+#if SMTG_OS_LINUX
 //------------------------------------------------------------------------
 /** The host's side of an X11 editor window. Requires $DISPLAY. */
 class X11Host
@@ -237,6 +257,61 @@ private:
 	std::unique_ptr<Impl> impl;
 	uint32_t parentWindow {0};
 };
+
+using WindowHost = X11Host;
+#else
+//------------------------------------------------------------------------
+/** The host's side of a Windows editor window: a top-level parent window on the
+    desktop, input posted as the messages Windows sends a window, pictures of
+    what the screen shows (PrintWindow copies nothing under wine). Windows are
+    given as numbers (the HWND's value). Mouse buttons are numbered as on X11:
+    1 left, 2 middle, 3 right, 4 and 5 one wheel step up and down. */
+class Win32Host
+{
+public:
+	Win32Host ();
+	~Win32Host ();
+	Win32Host (const Win32Host&) = delete;
+	Win32Host& operator= (const Win32Host&) = delete;
+
+	bool ok () const;
+	/** The parent window as IPlugView::attached wants it (an HWND). */
+	void* parentHandle () const;
+	uintptr_t parent () const { return reinterpret_cast<uintptr_t> (parentWindow); }
+	/** The first child window of the parent (the editor's), or 0. */
+	uintptr_t child () const;
+	/** Width and height of a window's client area; false when it is gone. */
+	bool size (uintptr_t window, int& width, int& height) const;
+	/** Writes what the screen shows of the window's client area as a PNG. */
+	bool screenshot (uintptr_t window, const std::string& pngPath) const;
+	/** The window's pixels (0xRRGGBB, row by row); false on failure. */
+	bool pixels (uintptr_t window, int& width, int& height, std::vector<uint32_t>& out) const;
+	/** Reads a PNG (0xRRGGBB, row by row); false on failure. */
+	static bool readPng (const std::string& pngPath, int& width, int& height, std::vector<uint32_t>& out);
+
+	//-- input, positions in the given window's client coordinates
+	void move (uintptr_t window, int x, int y);
+	void press (int button);
+	void release (int button);
+	void click (uintptr_t window, int x, int y, int button = 1);
+	/** A key by virtual-key code (e.g. VK_UP), pressed and released, sent to the
+	    window with the keyboard focus (else the editor's). */
+	void key (uint32_t virtualKey);
+	/** Keys to type into the next popup menu once it shows (a menu's loop runs
+	    inside the click that opens it). */
+	void typeInNextMenu (std::vector<uint32_t> virtualKeys);
+	/** Whether the last menu armed with typeInNextMenu showed up. */
+	bool menuShown () const;
+	void flush () {}
+
+private:
+	struct Impl;
+	std::unique_ptr<Impl> impl;
+	void* parentWindow {nullptr};
+};
+
+using WindowHost = Win32Host;
+#endif
 
 //------------------------------------------------------------------------
 } // namespace TestHost
