@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,10 +48,9 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace TestHost;
 
-const TUID kProcessorCid = {'\xDA', '\x69', '\x9A', '\x85', '\xEC', '\x6F', '\x0C', '\xFD',
-                            '\x80', '\xD5', '\x9D', '\xF1', '\x4D', '\x45', '\x1A', '\x26'};
-const TUID kControllerCid = {'\x2F', '\xF1', '\xA4', '\x24', '\x0A', '\xFD', '\xF8', '\xC8',
-                             '\x7F', '\x62', '\x1D', '\x79', '\x9B', '\xC7', '\x06', '\xAB'};
+// in the platform's byte order (COM's on Windows)
+const TUID kProcessorCid = INLINE_UID (0xDA699A85, 0xEC6F0CFD, 0x80D59DF1, 0x4D451A26);
+const TUID kControllerCid = INLINE_UID (0x2FF1A424, 0x0AFDF8C8, 0x7F621D79, 0x9BC706AB);
 const std::string kBundle = LUMBRASK_BUNDLE_PATH;
 const std::string kShots = LUMBRASK_SCREENSHOT_DIR;
 #if SMTG_OS_WINDOWS
@@ -317,6 +317,7 @@ TEST_F (EditorHost, OpensAsAnEmbeddedChildWithoutResizeRequests)
 	EXPECT_EQ (GetParent (window), host.parentHandle ());
 	EXPECT_TRUE (GetWindowLongPtrW (window, GWL_STYLE) & WS_CHILD);
 	EXPECT_TRUE (IsWindowVisible (window));
+	EXPECT_EQ (GetWindow (window, GW_HWNDNEXT), nullptr); // the only child
 #else
 	EXPECT_EQ (host.xembedInfo (child), (std::vector<uint32_t> {0, 1})); // version 0, mapped
 	EXPECT_GT (runLoop.eventHandlerCount (), 0u); // the X connection
@@ -328,6 +329,10 @@ TEST_F (EditorHost, OpensAsAnEmbeddedChildWithoutResizeRequests)
 	std::vector<uint32_t> px;
 	ASSERT_TRUE (host.pixels (child, w, h, px));
 	EXPECT_GT (std::set<uint32_t> (px.begin (), px.end ()).size (), 4u);
+#if SMTG_OS_WINDOWS
+	// and all of it: nothing of the parent's background shows through
+	EXPECT_EQ (std::count (px.begin (), px.end (), Win32Host::kBackground), 0);
+#endif
 }
 
 TEST_F (EditorHost, MouseWheelAndKeysEditParametersThroughTheHost)
@@ -521,8 +526,8 @@ TEST_F (EditorHost, CarelessHostsBreakNothing)
 #endif
 		auto lonely = owned (controller->createView ("editor"));
 		lonely->setFrame (&plugFrame);
-		EXPECT_NE (lonely->isPlatformTypeSupported (otherPlatform), kResultTrue);
-		EXPECT_NE (lonely->isPlatformTypeSupported (nullptr), kResultTrue);
+		for (auto type : {otherPlatform, kPlatformTypeNSView, "", "hwnd", static_cast<FIDString> (nullptr)})
+			EXPECT_NE (lonely->isPlatformTypeSupported (type), kResultTrue) << (type ? type : "null");
 		EXPECT_EQ (lonely->attached (host.parentHandle (), otherPlatform), kResultFalse);
 		EXPECT_EQ (lonely->attached (nullptr, kPlatform), kResultFalse);
 		EXPECT_EQ (lonely->attached (host.parentHandle (), nullptr), kResultFalse);

@@ -231,7 +231,7 @@ Win32Host::Win32Host () : impl (std::make_unique<Impl> ())
 		wc.lpfnWndProc = parentProc;
 		wc.hInstance = instance;
 		wc.lpszClassName = kParentClass;
-		wc.hbrBackground = static_cast<HBRUSH> (GetStockObject (BLACK_BRUSH));
+		wc.hbrBackground = CreateSolidBrush (RGB ((kBackground >> 16) & 0xFF, (kBackground >> 8) & 0xFF, kBackground & 0xFF));
 		wc.hCursor = LoadCursorW (nullptr, reinterpret_cast<LPCWSTR> (IDC_ARROW));
 		RegisterClassW (&wc);
 	}

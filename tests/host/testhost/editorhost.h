@@ -269,6 +269,9 @@ using WindowHost = X11Host;
 class Win32Host
 {
 public:
+	/** The parent window's colour (0xRRGGBB), where no child covers it. */
+	static constexpr uint32_t kBackground = 0xFF00FF;
+
 	Win32Host ();
 	~Win32Host ();
 	Win32Host (const Win32Host&) = delete;
