@@ -4,6 +4,7 @@
 #include "vstgui/lib/cdrawcontext.h"
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/controls/coptionmenu.h"
+#include "vstgui/lib/controls/ctextlabel.h"
 #include "vstgui/lib/platform/iplatformframe.h"
 #include "vstgui/lib/platform/win32/win32frame.h"
 #include <windows.h>
@@ -436,6 +437,11 @@ TEST_F (Win32FrameScaleTest, BitmapsAreChosenAtTheResolutionTheyAreShownAt)
 		auto view = new CView (CRect (10, 10, 50, 50));
 		view->setBackground (bitmap);
 		frame->addView (view);
+		// text beside it, for the eye (the picture at scale 2)
+		auto label = new CTextLabel (CRect (52, 10, 100, 50), "Ag 2x");
+		label->setFontColor (kWhiteCColor);
+		label->setBackColor (kTransparentCColor);
+		frame->addView (label);
 		ASSERT_TRUE (frame->setZoom (c.zoom));
 		ASSERT_TRUE (frame->open (host, PlatformType::kHWND));
 		showAndPaint ();
