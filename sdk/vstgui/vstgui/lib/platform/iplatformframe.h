@@ -57,6 +57,10 @@ public:
 	/** The native handle (window id), or null. */
 	virtual void* getPlatformRepresentation () const { return nullptr; }
 	virtual PlatformType getPlatformType () const { return PlatformType::kDefaultNative; }
+	/** Whether the host scales the content itself (applied as the frame's zoom): a
+	    platform frame that otherwise scales by its window's DPI draws one device pixel per
+	    frame unit while it does. */
+	virtual void setHostScalesContent (bool state) { (void)state; }
 	/** The frame is closing; the platform frame must stop calling it. */
 	virtual void onFrameClosed () {}
 };

@@ -1,5 +1,16 @@
 // The Windows platform frame: drawn with Direct2D into a back buffer, copied to the
 // window on WM_PAINT for the invalid rectangles.
+//
+// The window lives in device pixels, the views in frame coordinates: one frame unit is
+// scaleFactor device pixels, where scaleFactor is the window's DPI / 96 (followed when it
+// moves to another monitor), and 1 while the host scales the content itself. A host that
+// sets a content scale (VST3: IPlugViewContentScaleSupport) has it applied as the frame's
+// zoom, exactly as on Linux; scaling by the DPI as well would scale twice, so the host's
+// word wins and the DPI is used only while no host has given a scale. The window's size
+// is always whole device pixels (the frame's size times the scale, rounded), invalid
+// rectangles are rounded outward to whole device pixels, and the back buffer has the
+// window's device resolution, drawn through a context that carries the scale (so bitmaps
+// are chosen at the resolution they are shown at).
 #include "win32frame.h"
 #include "direct2d.h"
 #include "win32optionmenu.h"
@@ -8,6 +19,8 @@
 #include <windows.h>
 #include <windowsx.h>
 #include <d2d1.h>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace VSTGUI {
@@ -15,6 +28,58 @@ namespace Win32 {
 namespace {
 
 constexpr wchar_t kClassName[] = L"LumBraskVSTGUIFrame";
+// (declared by the system's headers only for newer Windows versions)
+constexpr UINT kDpiChanged = 0x02E0;
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
+constexpr unsigned kDefaultDpi = 96;
+
+//------------------------------------------------------------------------
+// The DPI of the monitor a window is on: GetDpiForWindow where the system has it
+// (Windows 10 1607 and later; looked up at run time, older systems and wine builds may lack
+// it), else the screen's logical DPI.
+unsigned systemWindowDpi (void* window)
+{
+	using GetDpiForWindowFn = UINT (WINAPI*) (HWND);
+	static const auto getDpiForWindow = [] () -> GetDpiForWindowFn {
+		auto user32 = GetModuleHandleW (L"user32.dll");
+		auto proc = user32 ? GetProcAddress (user32, "GetDpiForWindow") : nullptr;
+		return reinterpret_cast<GetDpiForWindowFn> (reinterpret_cast<void*> (proc));
+	}();
+	auto hwnd = static_cast<HWND> (window);
+	if (getDpiForWindow && hwnd)
+	{
+		if (const UINT dpi = getDpiForWindow (hwnd))
+			return dpi;
+	}
+	unsigned dpi = 0;
+	if (auto dc = GetDC (hwnd))
+	{
+		dpi = static_cast<unsigned> (std::max (0, GetDeviceCaps (dc, LOGPIXELSY)));
+		ReleaseDC (hwnd, dc);
+	}
+	return dpi;
+}
+
+DpiQuery dpiQuery = &systemWindowDpi;
+
+//------------------------------------------------------------------------
+// Device pixels per frame unit at a DPI; an unknown or absurd DPI counts as 96.
+double scaleOfDpi (unsigned dpi)
+{
+	if (dpi < 24 || dpi > 96 * 16)
+		dpi = kDefaultDpi;
+	return static_cast<double> (dpi) / kDefaultDpi;
+}
+
+//------------------------------------------------------------------------
+// Whole device pixels, within what a window can be (1 to 32767), as on Linux.
+int toPixels (CCoord v, double scale)
+{
+	const double px = std::round (v * scale);
+	if (!(px >= 1.))
+		return 1;
+	return static_cast<int> (std::min (px, 32767.));
+}
 
 //------------------------------------------------------------------------
 Modifiers currentModifiers ()
@@ -101,9 +166,14 @@ public:
 	bool create (HWND parent)
 	{
 		registerClass ();
+		// the DPI of the monitor the host's window is on: the child has the same
+		scaleFactor = scaleOfDpi (dpiQuery (parent));
+		widthPx = toPixels (size.getWidth (), scaleFactor);
+		heightPx = toPixels (size.getHeight (), scaleFactor);
 		hwnd = CreateWindowExW (0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-		                        0, 0, static_cast<int> (size.getWidth ()), static_cast<int> (size.getHeight ()),
-		                        parent, nullptr, GetModuleHandleW (nullptr), this);
+		                        0, 0, widthPx, heightPx, parent, nullptr, GetModuleHandleW (nullptr), this);
+		if (hwnd && scaleFactor != 1.)
+			callback->platformScaleFactorChanged (scaleFactor);
 		return hwnd != nullptr;
 	}
 
@@ -111,8 +181,11 @@ public:
 	{
 		if (!hwnd)
 			return;
-		RECT r {static_cast<LONG> (std::floor (rect.left)), static_cast<LONG> (std::floor (rect.top)),
-		        static_cast<LONG> (std::ceil (rect.right)), static_cast<LONG> (std::ceil (rect.bottom))};
+		// whole device pixels, rounded outward
+		RECT r {static_cast<LONG> (std::floor (rect.left * scaleFactor)),
+		        static_cast<LONG> (std::floor (rect.top * scaleFactor)),
+		        static_cast<LONG> (std::ceil (rect.right * scaleFactor)),
+		        static_cast<LONG> (std::ceil (rect.bottom * scaleFactor))};
 		InvalidateRect (hwnd, &r, FALSE);
 	}
 	bool setSize (const CRect& newSize) override
@@ -120,19 +193,17 @@ public:
 		size = newSize;
 		if (!hwnd)
 			return false;
-		SetWindowPos (hwnd, nullptr, 0, 0, static_cast<int> (newSize.getWidth ()),
-		              static_cast<int> (newSize.getHeight ()), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+		resizeWindow ();
 		return true;
 	}
 	bool getSize (CRect& result) const override
 	{
 		if (!hwnd)
 			return false;
-		RECT r;
-		GetClientRect (hwnd, &r);
-		result = CRect (r.left, r.top, r.right, r.bottom);
+		result = CRect (0, 0, widthPx / scaleFactor, heightPx / scaleFactor);
 		return true;
 	}
+	/** The window's top left corner on the screen, in device pixels. */
 	bool getGlobalPosition (CPoint& pos) const override
 	{
 		POINT p {0, 0};
@@ -146,7 +217,7 @@ public:
 		POINT p;
 		if (!hwnd || !GetCursorPos (&p) || !ScreenToClient (hwnd, &p))
 			return false;
-		mousePosition = CPoint (p.x, p.y);
+		mousePosition = toFrame (p.x, p.y);
 		return true;
 	}
 	bool setMouseCursor (CCursorType type) override
@@ -171,7 +242,14 @@ public:
 	}
 	SharedPointer<IPlatformOptionMenu> createPlatformOptionMenu () override
 	{
-		return hwnd ? createOptionMenu (hwnd) : nullptr;
+		return hwnd ? createOptionMenu (hwnd, scaleFactor) : nullptr;
+	}
+	void setHostScalesContent (bool state) override
+	{
+		if (state == hostScalesContent)
+			return;
+		hostScalesContent = state;
+		updateScaleFactor (hwnd ? dpiQuery (hwnd) : kDefaultDpi);
 	}
 	void* getPlatformRepresentation () const override { return hwnd; }
 	PlatformType getPlatformType () const override { return PlatformType::kHWND; }
@@ -229,7 +307,37 @@ private:
 		}
 	}
 
-	CPoint pointOf (LPARAM lParam) const { return CPoint (GET_X_LPARAM (lParam), GET_Y_LPARAM (lParam)); }
+	CPoint toFrame (double x, double y) const { return CPoint (x / scaleFactor, y / scaleFactor); }
+	CPoint pointOf (LPARAM lParam) const { return toFrame (GET_X_LPARAM (lParam), GET_Y_LPARAM (lParam)); }
+
+	/** The window takes the frame's size at the current scale. */
+	void resizeWindow ()
+	{
+		const int w = toPixels (size.getWidth (), scaleFactor);
+		const int h = toPixels (size.getHeight (), scaleFactor);
+		if (w == widthPx && h == heightPx)
+			return;
+		widthPx = w;
+		heightPx = h;
+		if (hwnd)
+			SetWindowPos (hwnd, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+	}
+
+	/** The window is now shown at dpi (its monitor's, or a new one's). */
+	void updateScaleFactor (unsigned dpi)
+	{
+		const double newScale = hostScalesContent ? 1. : scaleOfDpi (dpi);
+		if (newScale == scaleFactor)
+			return;
+		scaleFactor = newScale;
+		// the frame keeps its size in frame coordinates: the window grows or shrinks
+		resizeWindow ();
+		backBuffer = nullptr;
+		if (hwnd)
+			InvalidateRect (hwnd, nullptr, FALSE);
+		if (callback)
+			callback->platformScaleFactorChanged (scaleFactor);
+	}
 
 	bool handle (UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 	{
@@ -272,7 +380,7 @@ private:
 				POINT p {GET_X_LPARAM (lParam), GET_Y_LPARAM (lParam)}; // screen coordinates
 				ScreenToClient (hwnd, &p);
 				const double delta = static_cast<double> (GET_WHEEL_DELTA_WPARAM (wParam)) / WHEEL_DELTA;
-				MouseWheelEvent wheel (CPoint (p.x, p.y), message == WM_MOUSEHWHEEL ? delta : 0.,
+				MouseWheelEvent wheel (toFrame (p.x, p.y), message == WM_MOUSEHWHEEL ? delta : 0.,
 				                       message == WM_MOUSEWHEEL ? delta : 0., currentModifiers ());
 				callback->platformOnEvent (wheel);
 				return true;
@@ -292,6 +400,10 @@ private:
 				}
 				return false;
 			case WM_GETDLGCODE: result = DLGC_WANTALLKEYS; return true;
+			// a top level window gets the new DPI in the message; a child (ours) after its
+			// parent has been moved to the new DPI, and asks for it
+			case kDpiChanged: updateScaleFactor (LOWORD (wParam)); return true;
+			case kDpiChangedAfterParent: updateScaleFactor (dpiQuery (hwnd)); return true;
 			default: return false;
 		}
 	}
@@ -360,28 +472,32 @@ private:
 			rects.emplace_back (ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
 		RECT client;
 		GetClientRect (hwnd, &client);
-		// drawn into a back buffer (a WIC bitmap), then copied to the window: Direct2D's
-		// own window targets do not show in child windows under every system (wine's)
+		// drawn into a back buffer (a WIC bitmap) of the window's device pixels, then copied
+		// to the window: Direct2D's own window targets do not show in child windows under
+		// every system (wine's)
 		const CPoint pixels (client.right, client.bottom);
 		if (!backBuffer || backBuffer->getSize () != pixels)
 			backBuffer = pixels.x > 0 && pixels.y > 0 ? Direct2D::Bitmap::create (pixels) : nullptr;
-		const CRect surface (0, 0, client.right, client.bottom);
-		auto device = backBuffer ? getPlatformFactory ().createOffscreenContext (*backBuffer, surface, 1.)
+		const CRect surface (0, 0, client.right / scaleFactor, client.bottom / scaleFactor);
+		auto device = backBuffer ? getPlatformFactory ().createOffscreenContext (*backBuffer, surface, scaleFactor)
 		                         : nullptr;
 		if (device && callback)
 		{
 			{
-				auto context = makeOwned<CDrawContext> (device, surface, 1.);
+				auto context = makeOwned<CDrawContext> (device, surface, scaleFactor);
 				context->beginDraw ();
 				for (const auto& r : rects)
 				{
 					if (!callback)
 						break;
+					// the invalid device pixels, in frame coordinates
+					const CRect update (r.left / scaleFactor, r.top / scaleFactor, r.right / scaleFactor,
+					                    r.bottom / scaleFactor);
 					context->saveGlobalState ();
-					context->setClipRect (r);
+					context->setClipRect (update);
 					context->setFillColor (kBlackCColor);
-					context->drawRect (r, kDrawFilled);
-					callback->platformDrawRect (context, r);
+					context->drawRect (update, kDrawFilled);
+					callback->platformDrawRect (context, update);
 					context->restoreGlobalState ();
 				}
 				context->endDraw ();
@@ -395,20 +511,20 @@ private:
 				info.bmiHeader.biPlanes = 1;
 				info.bmiHeader.biBitCount = 32;
 				info.bmiHeader.biCompression = BI_RGB;
-				for (const auto& r : rects)
-				{
-					const int x = static_cast<int> (r.left), y = static_cast<int> (r.top);
-					const int w = static_cast<int> (r.getWidth ()), h = static_cast<int> (r.getHeight ());
-					StretchDIBits (ps.hdc, x, y, w, h, x, y, w, h, access->getAddress (), &info, DIB_RGB_COLORS,
-					               SRCCOPY);
-				}
+				// the paint DC is clipped to the invalid region: only that part changes
+				StretchDIBits (ps.hdc, 0, 0, client.right, client.bottom, 0, 0, client.right, client.bottom,
+				               access->getAddress (), &info, DIB_RGB_COLORS, SRCCOPY);
 			}
 		}
 		EndPaint (hwnd, &ps);
 	}
 
 	IPlatformFrameCallback* callback;
-	CRect size;
+	CRect size; // frame coordinates
+	int widthPx {1};
+	int heightPx {1};
+	double scaleFactor {1.}; // device pixels per frame unit
+	bool hostScalesContent {false};
 	HWND hwnd {nullptr};
 	PlatformBitmapPtr backBuffer;
 	HCURSOR cursor {nullptr};
@@ -416,6 +532,9 @@ private:
 };
 
 } // anonymous
+
+//------------------------------------------------------------------------
+void setDpiQuery (DpiQuery query) { dpiQuery = query ? query : &systemWindowDpi; }
 
 //------------------------------------------------------------------------
 SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback* callback, const CRect& size, void* parent)

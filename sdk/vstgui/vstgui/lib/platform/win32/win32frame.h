@@ -15,5 +15,13 @@ SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback* callback, con
                                            void* parent);
 
 //------------------------------------------------------------------------
+/** Where frames learn the DPI of a window (an HWND): 0 when it is unknown. */
+using DpiQuery = unsigned (*) (void* window);
+/** Frames ask query from now on; null restores the system's (GetDpiForWindow, where the
+    system has it, else the screen's logical DPI). For tests, which cannot change the DPI
+    of the screen. */
+void setDpiQuery (DpiQuery query);
+
+//------------------------------------------------------------------------
 } // Win32
 } // VSTGUI

@@ -103,7 +103,7 @@ HMENU build (COptionMenu* menu, std::vector<PlatformOptionMenuResult>& commands,
 class OptionMenu : public IPlatformOptionMenu
 {
 public:
-	explicit OptionMenu (HWND owner) : owner (owner) {}
+	OptionMenu (HWND owner, double scaleFactor) : owner (owner), scaleFactor (scaleFactor) {}
 
 	void popup (COptionMenu* menu, const PlatformOptionMenuCallback& callback) override
 	{
@@ -131,7 +131,8 @@ private:
 		CRect where (menu->getViewSize ());
 		CPoint p = menu->isPopupStyle () ? where.getTopLeft () : where.getBottomLeft ();
 		menu->localToFrame (p);
-		POINT screen {static_cast<LONG> (std::lround (p.x)), static_cast<LONG> (std::lround (p.y))};
+		POINT screen {static_cast<LONG> (std::lround (p.x * scaleFactor)),
+		              static_cast<LONG> (std::lround (p.y * scaleFactor))};
 		ClientToScreen (owner, &screen);
 		// the menu takes the mouse: a gesture that opened it ends here
 		if (GetCapture () == owner)
@@ -145,6 +146,7 @@ private:
 	}
 
 	HWND owner;
+	double scaleFactor; // device pixels per frame unit
 	bool active {false};
 };
 
@@ -158,9 +160,9 @@ void* createNativeMenu (COptionMenu* menu, std::vector<PlatformOptionMenuResult>
 }
 
 //------------------------------------------------------------------------
-SharedPointer<IPlatformOptionMenu> createOptionMenu (void* owner)
+SharedPointer<IPlatformOptionMenu> createOptionMenu (void* owner, double scaleFactor)
 {
-	return makeOwned<OptionMenu> (static_cast<HWND> (owner));
+	return makeOwned<OptionMenu> (static_cast<HWND> (owner), scaleFactor > 0. ? scaleFactor : 1.);
 }
 
 //------------------------------------------------------------------------

@@ -15,9 +15,10 @@ namespace Win32 {
 void* createNativeMenu (COptionMenu* menu, std::vector<PlatformOptionMenuResult>& commands);
 
 //------------------------------------------------------------------------
-/** The option menu of the window owner (an HWND): popup shows the native menu, modally, at
-    the option menu's place and calls back with the chosen entry or nothing. */
-SharedPointer<IPlatformOptionMenu> createOptionMenu (void* owner);
+/** The option menu of the window owner (an HWND) whose device pixels are scaleFactor times
+    the frame's coordinates: popup shows the native menu, modally, at the option menu's place
+    and calls back with the chosen entry or nothing. */
+SharedPointer<IPlatformOptionMenu> createOptionMenu (void* owner, double scaleFactor = 1.);
 
 //------------------------------------------------------------------------
 } // Win32
