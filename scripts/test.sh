@@ -41,11 +41,13 @@ bash scripts/install-packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x
 bash scripts/fetch-expat-source.sh
 # With the Linux engine drawing the Windows tolerances, the Windows engine's
 # set-ups and the Windows bundle's render under wine are compared with the
-# Linux build's, bit for bit.
+# Linux build's, bit for bit; the Windows editor's screenshots with the Linux
+# editor's, which the main build's tests have just taken.
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMBRASK_WERROR=ON -DLUMBRASK_BENCH=OFF \
   -DLUMBRASK_LINUX_RENDER_ENGINE="$PWD/build/tests/render/lumbrask_render_engine_windows" \
-  -DLUMBRASK_CROSS_RENDER_CHECK=ON
+  -DLUMBRASK_CROSS_RENDER_CHECK=ON \
+  -DLUMBRASK_LINUX_SCREENSHOT_DIR="$PWD/build/tests/editor/screenshots"
 cmake --build build-win -j "$jobs"
 # One wine process per test program; a private prefix in build-win, no display but for
 # the drawing tests (LUMBRASK_WINE_DISPLAY), which use the Xvfb display one at a time.

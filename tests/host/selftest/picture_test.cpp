@@ -19,9 +19,10 @@ struct Scene
 	double shiftX {0.};
 	bool smooth {true};
 	bool withKnob {true};
+	bool withLabel {true};
 };
 
-/** A panel, a knob (a disc) and a thin line on a background, drawn with 4x4
+/** A panel, a knob (a disc) and a label (thin strokes, as glyphs) on a background, drawn with 4x4
     supersampling (smooth) or by pixel centres only. */
 Picture draw (const Scene& s)
 {
@@ -35,8 +36,8 @@ Picture draw (const Scene& s)
 			return kKnob;
 		if (x >= 90. && x < 150. && y >= 20. && y < 70.)
 			return kPanel;
-		if (std::fabs (y - 85.) < 0.6)
-			return kPanel;
+		if (s.withLabel && x >= 10. && x < 70. && y >= 78. && y < 90. && std::fmod (x - 10., 4.) < 2.)
+			return kPanel; // a label: glyph-like strokes
 		return kBackground;
 	};
 	const int n = s.smooth ? 4 : 1;
@@ -79,7 +80,9 @@ TEST (ComparePictures, PassesEdgeSmoothingAndCatchesRealFaults)
 		     return p;
 	     },
 	     true},
+	    {"the scene a pixel to the right", [] { return draw ({1., 1., false}); }, true},
 	    {"the knob missing", [] { return draw ({1., 0., false, false}); }, false},
+	    {"the label missing", [] { return draw ({1., 0., false, true, false}); }, false},
 	    {"the scene shifted by 6 pixels", [] { return draw ({1., 6., false}); }, false},
 	    {"a black window", [] { return Picture {160, 96, std::vector<uint32_t> (160 * 96, 0)}; }, false},
 	    {"another size", [] { return draw ({1.25, 0., false}); }, false},

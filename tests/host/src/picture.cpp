@@ -48,27 +48,41 @@ void markEdges (const Picture& p, int contrast, int radius, std::vector<uint8_t>
 					mask[index (x, dy)] = 1;
 }
 
-/** The picture's averages over blocks of kBlock x kBlock pixels (smaller at the borders). */
-Picture blocks (const Picture& p)
+/** Averages of a picture over any rectangle, from summed-area tables per channel. */
+class BoxAverages
 {
-	Picture out;
-	out.width = (p.width + kBlock - 1) / kBlock;
-	out.height = (p.height + kBlock - 1) / kBlock;
-	for (int by = 0; by < out.height; ++by)
-		for (int bx = 0; bx < out.width; ++bx)
+public:
+	explicit BoxAverages (const Picture& p) : w1 (static_cast<size_t> (p.width) + 1)
+	{
+		for (auto& t : sums)
+			t.assign (w1 * (p.height + 1), 0);
+		for (int y = 0; y < p.height; ++y)
+			for (int x = 0; x < p.width; ++x)
+				for (int ch = 0; ch < 3; ++ch)
+				{
+					auto& t = sums[ch];
+					const size_t i = (y + 1) * w1 + x + 1;
+					t[i] = ((p.at (x, y) >> (8 * ch)) & 0xFF) + t[i - 1] + t[i - w1] - t[i - w1 - 1];
+				}
+	}
+	/** The average colour of [x0, x1) x [y0, y1), which must lie inside the picture. */
+	uint32_t operator() (int x0, int y0, int x1, int y1) const
+	{
+		const size_t n = static_cast<size_t> (x1 - x0) * (y1 - y0);
+		uint32_t c = 0;
+		for (int ch = 0; ch < 3; ++ch)
 		{
-			unsigned sum[3] {}, n = 0;
-			for (int y = by * kBlock; y < std::min (p.height, (by + 1) * kBlock); ++y)
-				for (int x = bx * kBlock; x < std::min (p.width, (bx + 1) * kBlock); ++x, ++n)
-					for (int ch = 0; ch < 3; ++ch)
-						sum[ch] += (p.at (x, y) >> (8 * ch)) & 0xFF;
-			uint32_t c = 0;
-			for (int ch = 0; ch < 3; ++ch)
-				c |= ((sum[ch] + n / 2) / n) << (8 * ch);
-			out.pixels.push_back (c);
+			const auto& t = sums[ch];
+			const size_t sum = t[y1 * w1 + x1] + t[y0 * w1 + x0] - t[y0 * w1 + x1] - t[y1 * w1 + x0];
+			c |= static_cast<uint32_t> ((sum + n / 2) / n) << (8 * ch);
 		}
-	return out;
-}
+		return c;
+	}
+
+private:
+	size_t w1;
+	std::vector<size_t> sums[3];
+};
 
 /** Counts and tiles of one scale. compared / differing are flags per element of a
     width x height grid whose elements are unit pixels wide. */
@@ -133,14 +147,33 @@ PictureComparison comparePictures (const Picture& a, const Picture& b, const Pic
 		differing[i] = compared[i] && channelDifference (a.pixels[i], b.pixels[i]) > t.pixelTolerance;
 	}
 	result.fine = score (compared, differing, a.width, a.height, 1, kTile * kTile / 8);
-	// coarse: every block
-	const auto ca = blocks (a), cb = blocks (b);
-	const size_t m = ca.pixels.size ();
+	// coarse: every block of each picture, against the other's block at the same place or
+	// moved by up to shiftTolerance pixels (the best of them); both ways, so that neither
+	// picture's detail can hide beside a moved block
+	const BoxAverages averageA (a), averageB (b);
+	const int blocksX = (a.width + kBlock - 1) / kBlock, blocksY = (a.height + kBlock - 1) / kBlock;
+	const size_t m = static_cast<size_t> (blocksX) * blocksY;
 	compared.assign (m, 1);
 	differing.assign (m, 0);
-	for (size_t i = 0; i < m; ++i)
-		differing[i] = channelDifference (ca.pixels[i], cb.pixels[i]) > t.blockTolerance;
-	result.coarse = score (compared, differing, ca.width, ca.height, kBlock, 4);
+	const int r = std::max (t.shiftTolerance, 0);
+	auto matches = [&] (const BoxAverages& one, const BoxAverages& other, int x0, int y0, int x1, int y1) {
+		const auto c = one (x0, y0, x1, y1);
+		for (int dy = -r; dy <= r; ++dy)
+			for (int dx = -r; dx <= r; ++dx)
+				if (x0 + dx >= 0 && y0 + dy >= 0 && x1 + dx <= a.width && y1 + dy <= a.height &&
+				    channelDifference (c, other (x0 + dx, y0 + dy, x1 + dx, y1 + dy)) <= t.blockTolerance)
+					return true;
+		return false;
+	};
+	for (int by = 0; by < blocksY; ++by)
+		for (int bx = 0; bx < blocksX; ++bx)
+		{
+			const int x0 = bx * kBlock, y0 = by * kBlock;
+			const int x1 = std::min (x0 + kBlock, a.width), y1 = std::min (y0 + kBlock, a.height);
+			differing[static_cast<size_t> (by) * blocksX + bx] =
+			    !matches (averageA, averageB, x0, y0, x1, y1) || !matches (averageB, averageA, x0, y0, x1, y1);
+		}
+	result.coarse = score (compared, differing, blocksX, blocksY, kBlock, 4);
 	return result;
 }
 

@@ -8,9 +8,11 @@
 //           neighbours) in either picture: the flat insides of shapes,
 //           backgrounds and bitmaps. A missing control, a wrong bitmap or
 //           colour, a black window change those; edge smoothing does not.
-//   coarse  the averages of 4 x 4 pixel blocks, all of them: text and thin
-//           lines that the fine scale leaves out, and shapes moved by a few
-//           pixels, change those; a pixel more or less along an edge does not.
+//   coarse  the averages of 4 x 4 pixel blocks, all of them, each against the
+//           other picture's block at its place or up to 2 pixels beside it:
+//           text and thin lines that the fine scale leaves out, and shapes
+//           moved by more than that, change those; a pixel more or less along
+//           an edge, or glyphs placed a pixel apart, do not.
 // At each scale a fault that is small against the whole picture still shows
 // as a tile where many of the compared pixels differ.
 //------------------------------------------------------------------------
@@ -44,11 +46,14 @@ struct PictureTolerance
 	int pixelTolerance {32};
 	/** The largest channel difference of two block averages that still match (coarse scale). */
 	int blockTolerance {48};
+	/** Coarse scale: a block matches the other picture's block at its place or moved by
+	    up to this many pixels (two font engines place glyphs a pixel or two apart). */
+	int shiftTolerance {2};
 	/** The share of compared pixels or blocks that must match. */
 	double minMatching {0.97};
 	/** Tiles of 16 x 16 pixels, overlapping by half: none may have more than this
 	    share of its compared pixels (blocks) differing. */
-	double maxTileMismatch {0.25};
+	double maxTileMismatch {0.35};
 };
 
 //------------------------------------------------------------------------

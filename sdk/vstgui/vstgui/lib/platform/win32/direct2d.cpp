@@ -136,19 +136,21 @@ public:
 				a2 -= 2. * kPi;
 		const CPoint from (center.x + rx * std::cos (a1), center.y + ry * std::sin (a1));
 		lineTo (from);
-		// at most a half turn per segment
-		double sweep = a2 - a1;
-		const int segments = std::max (1, static_cast<int> (std::ceil (std::abs (sweep) / kPi)));
-		for (int i = 1; i <= segments; ++i)
+		// cubic Bézier segments of at most a quarter turn each, as cairo draws arcs (wine's
+		// arc segments come out distorted under a scaling transform)
+		const double sweep = a2 - a1;
+		const int segments = std::max (1, static_cast<int> (std::ceil (std::abs (sweep) / (kPi / 2.) - 1e-9)));
+		const double step = sweep / segments;
+		const double k = 4. / 3. * std::tan (step / 4.);
+		double a = a1;
+		for (int i = 0; i < segments; ++i, a += step)
 		{
-			const double a = a1 + sweep * i / segments;
-			const CPoint to (center.x + rx * std::cos (a), center.y + ry * std::sin (a));
-			if (sink)
-				sink->AddArc (D2D1::ArcSegment (
-				    toPoint (to), D2D1::SizeF (static_cast<FLOAT> (rx), static_cast<FLOAT> (ry)), 0.f,
-				    negative ? D2D1_SWEEP_DIRECTION_COUNTER_CLOCKWISE : D2D1_SWEEP_DIRECTION_CLOCKWISE,
-				    D2D1_ARC_SIZE_SMALL));
-			current = to;
+			const double b = a + step;
+			const CPoint c1 (center.x + rx * (std::cos (a) - k * std::sin (a)),
+			                 center.y + ry * (std::sin (a) + k * std::cos (a)));
+			const CPoint c2 (center.x + rx * (std::cos (b) + k * std::sin (b)),
+			                 center.y + ry * (std::sin (b) - k * std::cos (b)));
+			curveTo (c1, c2, CPoint (center.x + rx * std::cos (b), center.y + ry * std::sin (b)));
 		}
 	}
 
