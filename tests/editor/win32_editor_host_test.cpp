@@ -412,5 +412,32 @@ TEST_F (Win32EditorHost, OpensAndClosesAgainAndAgain)
 	}
 }
 
+TEST_F (Win32EditorHost, LeavesNoWindowClassBehindAndOpensAfterAReload)
+{
+	// Windows keeps a DLL's window classes when the DLL is unloaded: one left behind
+	// would point into code that is gone once the module is loaded again.
+	openEditor ();
+	wchar_t name[256] = {};
+	ASSERT_GT (GetClassNameW (child (), name, 256), 0);
+	const auto instance = reinterpret_cast<HINSTANCE> (GetWindowLongPtrW (child (), GWLP_HINSTANCE));
+	closeEditor ();
+	WNDCLASSEXW info {};
+	info.cbSize = sizeof (info);
+	EXPECT_FALSE (GetClassInfoExW (instance, name, &info));
+	EXPECT_FALSE (GetClassInfoExW (GetModuleHandleW (nullptr), name, &info));
+
+	view->setFrame (nullptr);
+	view = nullptr;
+	controller->terminate ();
+	controller = nullptr;
+	ASSERT_TRUE (module.unload ());
+	ASSERT_TRUE (module.load (kBundle)) << module.error ();
+	controller = module.createInstance<IEditController> (kControllerCid);
+	ASSERT_TRUE (controller);
+	ASSERT_EQ (controller->initialize (&context), kResultOk);
+	openEditor ();
+	expectPaintedChild ();
+}
+
 //------------------------------------------------------------------------
 } // namespace
