@@ -3,7 +3,8 @@
 // display that the test script starts): the test host loads the module,
 // opens the controller's "editor" view in a top-level window of the test's
 // own, and looks at what the child window shows on the screen (BitBlt from
-// the screen, as PrintWindow copies nothing under wine). The view's life
+// the screen, as PrintWindow copies nothing under wine; one picture is kept
+// in the build's screenshots folder). The view's life
 // cycle: platform types, size, painting, idle redraws of host values, and
 // removed () taking the child window down, again and again.
 //------------------------------------------------------------------------
@@ -28,6 +29,8 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <vector>
@@ -42,6 +45,7 @@ using namespace TestHost;
 const TUID kControllerCid = {'\x24', '\xA4', '\xF1', '\x2F', '\xFD', '\x0A', '\xC8', '\xF8',
                              '\x7F', '\x62', '\x1D', '\x79', '\x9B', '\xC7', '\x06', '\xAB'};
 const std::string kBundle = LUMBRASK_BUNDLE_PATH;
+const std::string kShots = LUMBRASK_SCREENSHOT_DIR;
 // The host window's background, which the editor must cover entirely.
 constexpr COLORREF kHostColour = RGB (255, 0, 255);
 constexpr uint32_t kHostPixel = 0xFF00FF;
@@ -211,6 +215,37 @@ bool capture (HWND window, int& width, int& height, std::vector<uint32_t>& pixel
 	return ok;
 }
 
+/** Writes pixels (0xRRGGBB, rows top down) as a 24-bit BMP file. */
+bool writeBmp (const std::string& path, int width, int height, const std::vector<uint32_t>& pixels)
+{
+	const int stride = (width * 3 + 3) & ~3;
+	const uint32_t dataSize = static_cast<uint32_t> (stride * height);
+	std::vector<uint8_t> file (54 + dataSize, 0);
+	auto put = [&] (size_t at, uint32_t value, int bytes) {
+		for (int i = 0; i < bytes; ++i)
+			file[at + i] = static_cast<uint8_t> (value >> (8 * i));
+	};
+	file[0] = 'B';
+	file[1] = 'M';
+	put (2, static_cast<uint32_t> (file.size ()), 4);
+	put (10, 54, 4);
+	put (14, 40, 4);
+	put (18, static_cast<uint32_t> (width), 4);
+	put (22, static_cast<uint32_t> (-height), 4); // top-down rows
+	put (26, 1, 2);
+	put (28, 24, 2);
+	put (34, dataSize, 4);
+	for (int y = 0; y < height; ++y)
+		for (int x = 0; x < width; ++x)
+			put (54 + static_cast<size_t> (y) * stride + static_cast<size_t> (x) * 3,
+			     pixels[static_cast<size_t> (y) * width + x], 3);
+	auto f = std::fopen (path.c_str (), "wb");
+	if (!f)
+		return false;
+	const bool ok = std::fwrite (file.data (), 1, file.size (), f) == file.size ();
+	return std::fclose (f) == 0 && ok;
+}
+
 class PlugFrame : public IPlugFrame
 {
 public:
@@ -357,6 +392,14 @@ TEST_F (Win32EditorHost, OpensAPaintedChildOfTheTemplatesSizeAndRemovedTakesItDo
 	EXPECT_EQ (size.getHeight (), std::lround (layout ().size.y * kInitialZoom));
 	expectPaintedChild ();
 	EXPECT_TRUE (plugFrame.requests.empty ()); // opening asks the host for nothing
+	{
+		// for a look at it
+		int w = 0, h = 0;
+		std::vector<uint32_t> px;
+		ASSERT_TRUE (capture (child (), w, h, px));
+		std::filesystem::create_directories (std::filesystem::u8path (kShots));
+		EXPECT_TRUE (writeBmp (kShots + "/win32-editor.bmp", w, h, px));
+	}
 	// attached twice is refused and leaves the one child
 	EXPECT_NE (view->attached (window.hwnd, kPlatformTypeHWND), kResultOk);
 	EXPECT_EQ (window.children ().size (), 1u);
