@@ -23,16 +23,16 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # apt-get runs its downloads as the _apt user when it can: a world-writable folder.
 chmod 777 "$work"
-mkdir -p "$work/lists/partial" "$work/archives/partial"
-chmod -R 777 "$work/lists" "$work/archives"
+mkdir -p "$work/lists/partial" "$work/archives/partial" "$work/cache"
+chmod -R 777 "$work/lists" "$work/archives" "$work/cache"
 cat >"$work/sources.list" <<EOF
 deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
 deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
 deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
 EOF
 apt_opts=(-o "Dir::Etc::SourceList=$work/sources.list" -o Dir::Etc::SourceParts=/dev/null
-  -o "Dir::State::Lists=$work/lists" -o "Dir::Cache::Archives=$work/archives"
-  -o Debug::NoLocking=1)
+  -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache"
+  -o "Dir::Cache::Archives=$work/archives" -o Debug::NoLocking=1)
 
 echo "setup: fetching the expat source package (Debian 12)"
 apt-get "${apt_opts[@]}" -qq update

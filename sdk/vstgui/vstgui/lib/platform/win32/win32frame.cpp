@@ -165,14 +165,16 @@ public:
 
 	bool create (HWND parent)
 	{
-		registerClass ();
+		acquireClass ();
 		// the DPI of the monitor the host's window is on: the child has the same
 		scaleFactor = scaleOfDpi (dpiQuery (parent));
 		widthPx = toPixels (size.getWidth (), scaleFactor);
 		heightPx = toPixels (size.getHeight (), scaleFactor);
 		hwnd = CreateWindowExW (0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-		                        0, 0, widthPx, heightPx, parent, nullptr, GetModuleHandleW (nullptr), this);
-		if (hwnd && scaleFactor != 1.)
+		                        0, 0, widthPx, heightPx, parent, nullptr, moduleInstance (), this);
+		if (!hwnd)
+			releaseClass ();
+		else if (scaleFactor != 1.)
 			callback->platformScaleFactorChanged (scaleFactor);
 		return hwnd != nullptr;
 	}
@@ -260,19 +262,40 @@ public:
 	}
 
 private:
-	static void registerClass ()
+	// The window class belongs to the module the library is linked into and exists only
+	// while one of its windows does: Windows keeps a DLL's classes after the DLL is
+	// unloaded, and a class left behind would point into code that is gone when the
+	// module is loaded again.
+	static HINSTANCE moduleInstance ()
 	{
-		static const bool registered = [] () {
-			WNDCLASSEXW wc {};
-			wc.cbSize = sizeof (wc);
-			wc.style = CS_DBLCLKS;
-			wc.lpfnWndProc = &Frame::windowProc;
-			wc.hInstance = GetModuleHandleW (nullptr);
-			wc.hCursor = LoadCursorA (nullptr, IDC_ARROW);
-			wc.lpszClassName = kClassName;
-			return RegisterClassExW (&wc) != 0;
-		}();
-		(void)registered;
+		HMODULE module = nullptr;
+		GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+		                        GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+		                    reinterpret_cast<LPCWSTR> (&Frame::windowProc), &module);
+		return module;
+	}
+	static int& windowCount ()
+	{
+		static int count = 0;
+		return count;
+	}
+	static void acquireClass ()
+	{
+		if (windowCount ()++ > 0)
+			return;
+		WNDCLASSEXW wc {};
+		wc.cbSize = sizeof (wc);
+		wc.style = CS_DBLCLKS;
+		wc.lpfnWndProc = &Frame::windowProc;
+		wc.hInstance = moduleInstance ();
+		wc.hCursor = LoadCursorA (nullptr, IDC_ARROW);
+		wc.lpszClassName = kClassName;
+		RegisterClassExW (&wc);
+	}
+	static void releaseClass ()
+	{
+		if (windowCount () > 0 && --windowCount () == 0)
+			UnregisterClassW (kClassName, moduleInstance ());
 	}
 
 	static LRESULT CALLBACK windowProc (HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -304,6 +327,7 @@ private:
 				ReleaseCapture ();
 			DestroyWindow (hwnd);
 			hwnd = nullptr;
+			releaseClass ();
 		}
 	}
 
