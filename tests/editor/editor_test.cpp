@@ -62,7 +62,9 @@ struct FakePlatformFrame : IPlatformFrame
 {
 	void invalidRect (const CRect& r) override { invalid.push_back (r); }
 	SharedPointer<IPlatformOptionMenu> createPlatformOptionMenu () override { return menu; }
+	void setHostScalesContent (bool state) override { hostScales.push_back (state); }
 	std::vector<CRect> invalid;
+	std::vector<bool> hostScales;
 	SharedPointer<FakeOptionMenu> menu {makeOwned<FakeOptionMenu> ()};
 };
 
@@ -594,6 +596,8 @@ TEST_F (EditorTest, ContentScaleBeforeOrAfterAttachedGivesTheSameWindow)
 	EXPECT_TRUE (plugFrame.requests.empty ());
 	EXPECT_EQ (frame ()->getZoom (), 1.5);
 	EXPECT_EQ (frame ()->getViewSize (), CRect (0, 0, 450, 300));
+	// the window is told that the host scales, so that its DPI does not scale again
+	EXPECT_EQ (editor->platform->hostScales, std::vector<bool> {true});
 	editor->removed ();
 
 	// after attached
@@ -604,6 +608,7 @@ TEST_F (EditorTest, ContentScaleBeforeOrAfterAttachedGivesTheSameWindow)
 	EXPECT_EQ (other->getFrame ()->getViewSize (), CRect (0, 0, 450, 300));
 	ASSERT_FALSE (plugFrame.requests.empty ());
 	EXPECT_EQ (plugFrame.requests.back ().getWidth (), 450);
+	EXPECT_EQ (other->platform->hostScales, std::vector<bool> {true});
 	// bad factors change nothing
 	for (float bad : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN (),
 	                  std::numeric_limits<float>::infinity ()})

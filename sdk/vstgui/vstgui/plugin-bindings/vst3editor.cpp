@@ -482,6 +482,10 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 {
 	if (!validFactor (factor))
 		return kResultFalse;
+	// from now on the host's scale counts, not the window's DPI (see IPlatformFrame)
+	hostScalesContent = true;
+	if (frame && frame->getPlatformFrame ())
+		frame->getPlatformFrame ()->setHostScalesContent (true);
 	if (factor == contentScaleFactor)
 		return kResultTrue;
 	const double oldFactor = contentScaleFactor;
@@ -519,6 +523,8 @@ bool PLUGIN_API VST3Editor::open (void* parent, const PlatformType& type)
 	frame->registerMouseObserver (this);
 	rect = zoomedRect ();
 	const bool opened = openFrame (parent, type);
+	if (opened && hostScalesContent && frame->getPlatformFrame ())
+		frame->getPlatformFrame ()->setHostScalesContent (true);
 	inOpen = false;
 	if (!opened)
 	{

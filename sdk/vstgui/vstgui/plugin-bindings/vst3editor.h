@@ -218,6 +218,9 @@ private:
 	CPoint templateSize;
 	double zoomFactor {1.};
 	double contentScaleFactor {1.};
+	/** The host has set a content scale: the window's own scale (its DPI on Windows) must
+	    not scale the content a second time. */
+	bool hostScalesContent {false};
 	bool inOpen {false};
 	bool inResizeRequest {false};
 	bool inHostResize {false};
