@@ -57,12 +57,24 @@ struct FakeOptionMenu : IPlatformOptionMenu
 	int popups {0};
 };
 
-/** The window behind the frame: records redraw requests, offers FakeOptionMenu. */
+/** The scale a FakePlatformFrame's window has of its own (as a window's DPI on Windows). */
+double fakeWindowScale = 1.;
+
+/** The window behind the frame: records redraw requests, offers FakeOptionMenu. Its scale
+    is fakeWindowScale until the host scales the content. */
 struct FakePlatformFrame : IPlatformFrame
 {
 	void invalidRect (const CRect& r) override { invalid.push_back (r); }
 	SharedPointer<IPlatformOptionMenu> createPlatformOptionMenu () override { return menu; }
+	void setHostScalesContent (bool state) override
+	{
+		hostScales.push_back (state);
+		if (frame)
+			frame->platformScaleFactorChanged (state ? 1. : fakeWindowScale);
+	}
+	CFrame* frame {nullptr};
 	std::vector<CRect> invalid;
+	std::vector<bool> hostScales;
 	SharedPointer<FakeOptionMenu> menu {makeOwned<FakeOptionMenu> ()};
 };
 
@@ -75,6 +87,8 @@ struct Offscreen : Base
 	bool openFrame (void*, PlatformType) override
 	{
 		platform = makeOwned<FakePlatformFrame> ();
+		platform->frame = this->frame;
+		this->frame->platformScaleFactorChanged (fakeWindowScale);
 		this->frame->setPlatformFrame (platform);
 		return true;
 	}
@@ -594,6 +608,8 @@ TEST_F (EditorTest, ContentScaleBeforeOrAfterAttachedGivesTheSameWindow)
 	EXPECT_TRUE (plugFrame.requests.empty ());
 	EXPECT_EQ (frame ()->getZoom (), 1.5);
 	EXPECT_EQ (frame ()->getViewSize (), CRect (0, 0, 450, 300));
+	// the window is told that the host scales, so that its DPI does not scale again
+	EXPECT_EQ (editor->platform->hostScales, std::vector<bool> {true});
 	editor->removed ();
 
 	// after attached
@@ -604,6 +620,7 @@ TEST_F (EditorTest, ContentScaleBeforeOrAfterAttachedGivesTheSameWindow)
 	EXPECT_EQ (other->getFrame ()->getViewSize (), CRect (0, 0, 450, 300));
 	ASSERT_FALSE (plugFrame.requests.empty ());
 	EXPECT_EQ (plugFrame.requests.back ().getWidth (), 450);
+	EXPECT_EQ (other->platform->hostScales, std::vector<bool> {true});
 	// bad factors change nothing
 	for (float bad : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN (),
 	                  std::numeric_limits<float>::infinity ()})
@@ -611,6 +628,38 @@ TEST_F (EditorTest, ContentScaleBeforeOrAfterAttachedGivesTheSameWindow)
 	EXPECT_EQ (other->getFrame ()->getZoom (), 1.5);
 	other->removed ();
 	other->release ();
+}
+
+TEST_F (EditorTest, AWindowScaleOfItsOwnSizesTheHostsWindowUntilTheHostScales)
+{
+	// the window opens at 1.5 device pixels per frame unit (a 144 DPI monitor, a host that
+	// gives no content scale): the host hears of the window's size in device pixels
+	fakeWindowScale = 1.5;
+	open ();
+	fakeWindowScale = 1.;
+	EXPECT_EQ (frame ()->getViewSize (), CRect (0, 0, 225, 150));
+	ASSERT_EQ (plugFrame.requests.size (), 1u);
+	EXPECT_EQ (plugFrame.requests.back ().getWidth (), 338); // 337.5, rounded as the window is
+	EXPECT_EQ (plugFrame.requests.back ().getHeight (), 225);
+	EXPECT_EQ (sizeOf (editor).getWidth (), 338);
+
+	// on to a 2x monitor, then zoomed: always the device pixels
+	frame ()->platformScaleFactorChanged (2.);
+	EXPECT_EQ (plugFrame.requests.back ().getWidth (), 450);
+	editor->setZoomFactor (1.);
+	EXPECT_EQ (frame ()->getViewSize (), CRect (0, 0, 300, 200));
+	EXPECT_EQ (plugFrame.requests.back ().getWidth (), 600);
+	EXPECT_EQ (plugFrame.requests.back ().getHeight (), 400);
+	EXPECT_EQ (sizeOf (editor).getWidth (), 600);
+
+	// the host sets a content scale: its scale alone counts, and it hears of the size once
+	const auto before = plugFrame.requests.size ();
+	EXPECT_EQ (editor->setContentScaleFactor (1.5f), kResultTrue);
+	EXPECT_EQ (frame ()->getScaleFactor (), 1.);
+	EXPECT_EQ (frame ()->getViewSize (), CRect (0, 0, 450, 300));
+	ASSERT_EQ (plugFrame.requests.size (), before + 1);
+	EXPECT_EQ (plugFrame.requests.back ().getWidth (), 450);
+	EXPECT_EQ (sizeOf (editor).getWidth (), 450);
 }
 
 //------------------------------------------------------------------------

@@ -665,6 +665,8 @@ void CFrame::platformScaleFactorChanged (double newScaleFactor)
 		return;
 	scaleFactor = newScaleFactor;
 	invalid ();
+	if (editor)
+		editor->onScaleFactorChanged (scaleFactor);
 }
 
 //------------------------------------------------------------------------

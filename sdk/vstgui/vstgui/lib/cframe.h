@@ -86,6 +86,9 @@ public:
 		return true;
 	}
 	virtual CFrame* getFrame () const { return frame; }
+	/** The frame's window now has newScaleFactor device pixels per frame unit (its DPI on
+	    Windows): sizes told to a host in device pixels change with it. */
+	virtual void onScaleFactorChanged (double newScaleFactor) { (void)newScaleFactor; }
 	/** The user starts (ends) editing the parameter index: the editor tells its host. */
 	virtual void beginEdit (int32_t index) { (void)index; }
 	virtual void endEdit (int32_t index) { (void)index; }

@@ -352,9 +352,42 @@ const UIDescription* VST3Editor::getUIDescription () const { return description;
 //------------------------------------------------------------------------
 ViewRect VST3Editor::zoomedRect () const
 {
+	// in device pixels, rounded as the frame's window rounds its size
 	const double f = zoomFactor * contentScaleFactor;
-	return ViewRect (0, 0, static_cast<int32> (std::round (templateSize.x * f)),
-	                 static_cast<int32> (std::round (templateSize.y * f)));
+	const double s = windowScale ();
+	return ViewRect (0, 0, static_cast<int32> (std::round (templateSize.x * f * s)),
+	                 static_cast<int32> (std::round (templateSize.y * f * s)));
+}
+
+//------------------------------------------------------------------------
+double VST3Editor::windowScale () const
+{
+	const double s = frame ? frame->getScaleFactor () : 1.;
+	return s > 0. ? s : 1.;
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::onScaleFactorChanged (double /*newScaleFactor*/)
+{
+	// while opening (or taking the host's scale) the host is told once, afterwards
+	if (!inOpen && !inScaleChange)
+		followWindowScale ();
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::followWindowScale ()
+{
+	ViewRect vr = zoomedRect ();
+	if (vr.getWidth () == rect.getWidth () && vr.getHeight () == rect.getHeight ())
+		return;
+	// the window already has this size: the host's window follows it
+	rect = vr;
+	if (plugFrame && !inResizeRequest)
+	{
+		inResizeRequest = true;
+		plugFrame->resizeView (this, &vr);
+		inResizeRequest = false;
+	}
 }
 
 //------------------------------------------------------------------------
@@ -408,8 +441,9 @@ bool VST3Editor::beforeSizeChange (const CRect& newSize, const CRect& /*oldSize*
 {
 	if (inOpen || inHostResize)
 		return true;
-	ViewRect vr (0, 0, static_cast<int32> (std::round (newSize.getWidth ())),
-	             static_cast<int32> (std::round (newSize.getHeight ())));
+	const double s = windowScale ();
+	ViewRect vr (0, 0, static_cast<int32> (std::round (newSize.getWidth () * s)),
+	             static_cast<int32> (std::round (newSize.getHeight () * s)));
 	if (vr.getWidth () == rect.getWidth () && vr.getHeight () == rect.getHeight ())
 		return true;
 	if (!plugFrame)
@@ -447,11 +481,13 @@ tresult PLUGIN_API VST3Editor::onSize (ViewRect* newSize)
 	if (newSize->getWidth () <= 0 || newSize->getHeight () <= 0)
 		return kResultFalse;
 	inHostResize = true;
-	frame->setSize (newSize->getWidth (), newSize->getHeight ());
+	const double s = windowScale ();
+	const CPoint size (newSize->getWidth () / s, newSize->getHeight () / s);
+	frame->setSize (size.x, size.y);
 	if (auto view = frame->getView (0))
 	{
 		const double z = frame->getZoom ();
-		view->setViewSize (CRect (0., 0., newSize->getWidth () / z, newSize->getHeight () / z));
+		view->setViewSize (CRect (0., 0., size.x / z, size.y / z));
 	}
 	inHostResize = false;
 	rect = *newSize;
@@ -482,8 +518,15 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 {
 	if (!validFactor (factor))
 		return kResultFalse;
-	if (factor == contentScaleFactor)
-		return kResultTrue;
+	// from now on the host's scale counts, not the window's own (its DPI, see
+	// IPlatformFrame): the window drops its scale first, the host hears of the size once
+	hostScalesContent = true;
+	if (frame && frame->getPlatformFrame ())
+	{
+		inScaleChange = true;
+		frame->getPlatformFrame ()->setHostScalesContent (true);
+		inScaleChange = false;
+	}
 	const double oldFactor = contentScaleFactor;
 	contentScaleFactor = factor;
 	if (!frame)
@@ -491,11 +534,13 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 		rect = zoomedRect ();
 		return kResultTrue;
 	}
-	if (!applyZoom ())
+	if (factor != oldFactor && !applyZoom ())
 	{
 		contentScaleFactor = oldFactor;
+		followWindowScale ();
 		return kResultFalse;
 	}
+	followWindowScale ();
 	return kResultTrue;
 }
 
@@ -519,12 +564,16 @@ bool PLUGIN_API VST3Editor::open (void* parent, const PlatformType& type)
 	frame->registerMouseObserver (this);
 	rect = zoomedRect ();
 	const bool opened = openFrame (parent, type);
+	if (opened && hostScalesContent && frame->getPlatformFrame ())
+		frame->getPlatformFrame ()->setHostScalesContent (true);
 	inOpen = false;
 	if (!opened)
 	{
 		close ();
 		return false;
 	}
+	// a window with a scale of its own (its DPI, when the host gives none) is larger
+	followWindowScale ();
 	if (delegate)
 		delegate->didOpen (this);
 	return true;

@@ -185,6 +185,7 @@ protected:
 
 	//-- VSTGUIEditorInterface
 	bool beforeSizeChange (const CRect& newSize, const CRect& oldSize) override;
+	void onScaleFactorChanged (double newScaleFactor) override;
 
 	//-- IController / IControlListener
 	void valueChanged (CControl* control) override;
@@ -208,6 +209,10 @@ protected:
 private:
 	bool applyZoom ();
 	ViewRect zoomedRect () const;
+	/** Device pixels (the host's unit) per frame unit: the frame window's scale. */
+	double windowScale () const;
+	/** Tells the host the size zoomedRect gives now, when it differs from rect. */
+	void followWindowScale ();
 	ParameterChangeListener* getParameterChangeListener (ParamID tag) const;
 	void bindControl (CControl* control);
 	void unbindControl (CControl* control);
@@ -218,7 +223,11 @@ private:
 	CPoint templateSize;
 	double zoomFactor {1.};
 	double contentScaleFactor {1.};
+	/** The host has set a content scale: the window's own scale (its DPI on Windows) must
+	    not scale the content a second time. */
+	bool hostScalesContent {false};
 	bool inOpen {false};
+	bool inScaleChange {false};
 	bool inResizeRequest {false};
 	bool inHostResize {false};
 	std::map<ParamID, Steinberg::IPtr<ParameterChangeListener>> paramChangeListeners;

@@ -6,7 +6,8 @@
 // moves to another monitor), and 1 while the host scales the content itself. A host that
 // sets a content scale (VST3: IPlugViewContentScaleSupport) has it applied as the frame's
 // zoom, exactly as on Linux; scaling by the DPI as well would scale twice, so the host's
-// word wins and the DPI is used only while no host has given a scale. The window's size
+// word wins: its editor tells the frame (setHostScalesContent), and the DPI counts only
+// while no host has given a scale. The window's size
 // is always whole device pixels (the frame's size times the scale, rounded), invalid
 // rectangles are rounded outward to whole device pixels, and the back buffer has the
 // window's device resolution, drawn through a context that carries the scale (so bitmaps
