@@ -577,11 +577,97 @@ TEST_F (EditorHost, CarelessHostsBreakNothing)
 	controller->terminate ();
 	settle ();
 	EXPECT_EQ (view->removed (), kResultOk);
+	EXPECT_EQ (view->removed (), kResultFalse); // once only
 	open = false;
 	view = nullptr;
 	controller = nullptr;
 	EXPECT_TRUE (nothingLeft ());
 }
+
+TEST_F (EditorHost, ContentScaleAfterOpeningGoesThroughTheHostsFrame)
+{
+	openEditor ();
+	ViewRect first;
+	ASSERT_EQ (view->getSize (&first), kResultOk);
+	FUnknownPtr<IPlugViewContentScaleSupport> scale (view);
+	ASSERT_TRUE (scale);
+	plugFrame.requests.clear ();
+	// granted: twice the size, and the child window follows
+	ASSERT_EQ (scale->setContentScaleFactor (2.f), kResultTrue);
+	settle (200);
+	ASSERT_EQ (plugFrame.requests.size (), 1u);
+	EXPECT_EQ (plugFrame.requests.back ().getWidth (), first.getWidth () * 2);
+	EXPECT_EQ (plugFrame.requests.back ().getHeight (), first.getHeight () * 2);
+	expectWindowSize (1.5);
+	// refused: nothing changes
+	plugFrame.answer = kResultFalse;
+	EXPECT_NE (scale->setContentScaleFactor (1.f), kResultTrue);
+	settle (100);
+	EXPECT_EQ (plugFrame.requests.size (), 2u);
+	expectWindowSize (1.5);
+	// granted again: back to the first size
+	plugFrame.answer = kResultTrue;
+	ASSERT_EQ (scale->setContentScaleFactor (1.f), kResultTrue);
+	settle (200);
+	expectWindowSize (0.75);
+}
+
+#if SMTG_OS_WINDOWS
+TEST_F (EditorHost, WindowsHostsParentsComeAndGo)
+{
+	view = owned (controller->createView ("editor"));
+	ASSERT_TRUE (view);
+	view->setFrame (&plugFrame);
+	// a parent that is no window
+	EXPECT_NE (view->attached (reinterpret_cast<void*> (static_cast<uintptr_t> (0x1234)), kPlatform), kResultOk);
+	// the host's window destroyed before removed (): the child went with it
+	{
+		Win32Host doomed;
+		ASSERT_EQ (view->attached (doomed.parentHandle (), kPlatform), kResultOk);
+		settle (200);
+		ASSERT_NE (doomed.child (), 0u);
+		DestroyWindow (static_cast<HWND> (doomed.parentHandle ()));
+		settle (100);
+		EXPECT_EQ (view->removed (), kResultOk);
+		EXPECT_NE (view->removed (), kResultOk);
+	}
+	// and the same view opens again in another window
+	ASSERT_EQ (view->attached (host.parentHandle (), kPlatform), kResultOk);
+	open = true;
+	settle ();
+	expectWindowSize (0.75);
+}
+
+TEST_F (EditorHost, LeavesNoWindowClassBehindAndOpensAfterAReload)
+{
+	// Windows keeps a DLL's window classes when the DLL is unloaded: one left behind
+	// would point into code that is gone once the module is loaded again.
+	openEditor ();
+	const auto window = reinterpret_cast<HWND> (host.child ());
+	wchar_t name[256] = {};
+	ASSERT_GT (GetClassNameW (window, name, 256), 0);
+	const auto instance = reinterpret_cast<HINSTANCE> (GetWindowLongPtrW (window, GWLP_HINSTANCE));
+	closeEditor ();
+	WNDCLASSEXW info {};
+	info.cbSize = sizeof (info);
+	EXPECT_FALSE (GetClassInfoExW (instance, name, &info));
+	EXPECT_FALSE (GetClassInfoExW (GetModuleHandleW (nullptr), name, &info));
+
+	view->setFrame (nullptr);
+	view = nullptr;
+	controller->setComponentHandler (nullptr);
+	controller->terminate ();
+	controller = nullptr;
+	ASSERT_TRUE (module.unload ());
+	ASSERT_TRUE (module.load (kBundle)) << module.error ();
+	controller = module.createInstance<IEditController> (kControllerCid);
+	ASSERT_TRUE (controller);
+	ASSERT_EQ (controller->initialize (&context), kResultOk);
+	controller->setComponentHandler (&handler);
+	openEditor ();
+	expectWindowSize (0.75);
+}
+#endif
 
 //------------------------------------------------------------------------
 } // namespace
