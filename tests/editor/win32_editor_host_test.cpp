@@ -29,6 +29,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -453,6 +454,30 @@ TEST_F (Win32EditorHost, OpensAndClosesAgainAndAgain)
 			view = nullptr;
 		}
 	}
+}
+
+TEST_F (Win32EditorHost, CarelessHostsBreakNothing)
+{
+	view = owned (controller->createView ("editor"));
+	ASSERT_TRUE (view);
+	// a parent that is no window
+	EXPECT_NE (view->attached (reinterpret_cast<void*> (static_cast<uintptr_t> (0x1234)), kPlatformTypeHWND),
+	           kResultOk);
+	// the host's window destroyed before removed (): the child went with it
+	{
+		HostWindow doomed;
+		ASSERT_EQ (view->attached (doomed.hwnd, kPlatformTypeHWND), kResultOk);
+		pump (200);
+		ASSERT_EQ (doomed.children ().size (), 1u);
+		DestroyWindow (doomed.hwnd);
+		doomed.hwnd = nullptr;
+		pump (100);
+		EXPECT_EQ (view->removed (), kResultOk);
+		EXPECT_NE (view->removed (), kResultOk); // once only
+	}
+	// and the same view opens again in another window
+	openEditor ();
+	expectPaintedChild ();
 }
 
 TEST_F (Win32EditorHost, LeavesNoWindowClassBehindAndOpensAfterAReload)
