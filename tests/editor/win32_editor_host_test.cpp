@@ -5,13 +5,15 @@
 // own, and looks at what the child window shows on the screen (BitBlt from
 // the screen, as PrintWindow copies nothing under wine; one picture is kept
 // in the build's screenshots folder). The view's life
-// cycle: platform types, size, painting, idle redraws of host values, and
-// removed () taking the child window down, again and again.
+// cycle: platform types, size, painting, idle redraws of host values, new
+// sizes through the host's IPlugFrame, and removed () taking the child window
+// down, again and again.
 //------------------------------------------------------------------------
 #include "testhost/hostcontext.h"
 #include "testhost/pluginmodule.h"
 
 #include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include "vstgui/lib/controls/cparamdisplay.h"
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -251,12 +254,16 @@ class PlugFrame : public IPlugFrame
 {
 public:
 	std::vector<ViewRect> requests;
+	/** What resizeView answers; the view's onSize is called first when it is true. */
+	tresult answer {kResultTrue};
 
 	tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
 	{
 		if (!view || !newSize)
 			return kInvalidArgument;
 		requests.push_back (*newSize);
+		if (answer != kResultTrue)
+			return answer;
 		return view->onSize (newSize);
 	}
 	tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
@@ -434,6 +441,39 @@ TEST_F (Win32EditorHost, HostValuesRepaintOnTheIdleTimer)
 	controller->setParamNormalized (0, 1.0);
 	pump (400);
 	EXPECT_NE (region (knob), atDefault);
+}
+
+TEST_F (Win32EditorHost, NewSizesGoThroughTheHostsFrame)
+{
+	openEditor ();
+	ViewRect first;
+	ASSERT_EQ (view->getSize (&first), kResultOk);
+	FUnknownPtr<IPlugViewContentScaleSupport> scale (view);
+	ASSERT_TRUE (scale);
+	auto clientSize = [&] () {
+		RECT r {};
+		GetClientRect (child (), &r);
+		return std::make_pair (static_cast<int32> (r.right - r.left), static_cast<int32> (r.bottom - r.top));
+	};
+	// a content scale of 2 asks the host for twice the size; granted, the child follows
+	ASSERT_EQ (scale->setContentScaleFactor (2.f), kResultTrue);
+	pump (200);
+	ASSERT_EQ (plugFrame.requests.size (), 1u);
+	EXPECT_EQ (plugFrame.requests.back ().getWidth (), first.getWidth () * 2);
+	EXPECT_EQ (plugFrame.requests.back ().getHeight (), first.getHeight () * 2);
+	EXPECT_EQ (clientSize (), std::make_pair (first.getWidth () * 2, first.getHeight () * 2));
+	// refused, nothing changes
+	plugFrame.answer = kResultFalse;
+	EXPECT_NE (scale->setContentScaleFactor (1.f), kResultTrue);
+	pump (100);
+	EXPECT_EQ (plugFrame.requests.size (), 2u);
+	EXPECT_EQ (clientSize (), std::make_pair (first.getWidth () * 2, first.getHeight () * 2));
+	// granted again: back to the first size, painted
+	plugFrame.answer = kResultTrue;
+	ASSERT_EQ (scale->setContentScaleFactor (1.f), kResultTrue);
+	pump (200);
+	EXPECT_EQ (clientSize (), std::make_pair (first.getWidth (), first.getHeight ()));
+	expectPaintedChild ();
 }
 
 TEST_F (Win32EditorHost, OpensAndClosesAgainAndAgain)
