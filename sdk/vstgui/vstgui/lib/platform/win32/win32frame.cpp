@@ -167,15 +167,21 @@ public:
 	bool create (HWND parent)
 	{
 		registerClass ();
-		// the DPI of the monitor the host's window is on: the child has the same
-		scaleFactor = scaleOfDpi (dpiQuery (parent));
-		widthPx = toPixels (size.getWidth (), scaleFactor);
-		heightPx = toPixels (size.getHeight (), scaleFactor);
 		hwnd = CreateWindowExW (0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-		                        0, 0, widthPx, heightPx, parent, nullptr, GetModuleHandleW (nullptr), this);
-		if (hwnd && scaleFactor != 1.)
-			callback->platformScaleFactorChanged (scaleFactor);
+		                        0, 0, static_cast<int> (size.getWidth ()), static_cast<int> (size.getHeight ()),
+		                        parent, nullptr, GetModuleHandleW (nullptr), this);
 		return hwnd != nullptr;
+	}
+
+	/** After create, before anything is drawn: the window takes the scale of the monitor
+	    it is on, and the frame's size at that scale. */
+	void takeWindowScale ()
+	{
+		scaleFactor = scaleOfDpi (dpiQuery (hwnd));
+		widthPx = heightPx = 0; // the window's size as made is not yet in whole device pixels
+		resizeWindow ();
+		if (scaleFactor != 1. && callback)
+			callback->platformScaleFactorChanged (scaleFactor);
 	}
 
 	void invalidRect (const CRect& rect) override
@@ -546,6 +552,7 @@ SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback* callback, con
 	auto frame = makeOwned<Frame> (callback, size);
 	if (!frame->create (window))
 		return nullptr;
+	frame->takeWindowScale ();
 	return frame;
 }
 
