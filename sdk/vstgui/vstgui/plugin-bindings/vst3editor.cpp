@@ -3,6 +3,7 @@
 
 #include "vstgui/lib/controls/cparamdisplay.h"
 #include "vstgui/lib/cresourcedescription.h"
+#include "vstgui/lib/platform/iplatformframe.h"
 #include "vstgui/uidescription/uiattributes.h"
 
 #include "base/source/fobject.h"
