@@ -11,6 +11,7 @@
 #include "x11internal.h"
 #include "../../controls/coptionmenu.h"
 #include "../cairo/pangofont.h"
+#include "../platformmenutext.h"
 #include <cairo-xcb.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -61,25 +62,7 @@ constexpr Rgb kCheck {0x8a / 255., 0xb4 / 255., 0xf8 / 255.};
 void setColor (cairo_t* cr, const Rgb& c) { cairo_set_source_rgb (cr, c.r, c.g, c.b); }
 
 //------------------------------------------------------------------------
-std::string keyText (const CMenuItem& item)
-{
-	if (item.getKeycode ().empty ())
-		return {};
-	std::string text;
-	const int32_t mods = item.getKeyModifiers ();
-	if (mods & kControl)
-		text += "Ctrl+";
-	if (mods & kAlt)
-		text += "Alt+";
-	if (mods & kShift)
-		text += "Shift+";
-	if (mods & kApple)
-		text += "Super+";
-	std::string key = item.getKeycode ().data ();
-	if (key.size () == 1)
-		key[0] = static_cast<char> (std::toupper (static_cast<unsigned char> (key[0])));
-	return text + key;
-}
+std::string keyText (const CMenuItem& item) { return menuItemKeyText (item, "Super"); }
 
 //------------------------------------------------------------------------
 PangoLayout* makeLayout (cairo_t* cr, const std::string& text, bool bold)
