@@ -2,6 +2,8 @@
 // LumBrask DSP engine: set-up, control values and the stage chain.
 //------------------------------------------------------------------------
 #include "dsp/dspengine.h"
+#include "dsp/gainexponents.h"
+#include "dsp/gaintables.h"
 #include "dsp/tolerancedraw.h"
 
 #include <algorithm>
@@ -57,8 +59,7 @@ float timeConstantCoef (double seconds, double fs)
 /** A gain table entry (dB) as a linear gain, double precision. */
 double gainOfStep (int32 step)
 {
-	const int32 index = std::clamp<int32> (step, 0, 48);
-	return std::pow (10.0, static_cast<double> (kGainSteps[index]) / 20.0);
+	return kGainOfStep[std::clamp<int32> (step, 0, kNumGainSteps - 1)];
 }
 
 /** Moves a control value one step toward its target. */
@@ -240,9 +241,9 @@ void DspEngine::updateTargets ()
 	}
 
 	// Color amount 0..1 and its make-up gain 0..+3 dB.
-	const float amount = (static_cast<float> (std::clamp<int32> (steps.color, 0, 40)) * 0.25f) / 10.0f;
-	colorAmount.target = amount;
-	colorGain.target = static_cast<float> (std::pow (10.0, static_cast<double> (amount * 3.0f) / 20.0));
+	const int32 colorStep = std::clamp<int32> (steps.color, 0, kNumColorSteps - 1);
+	colorAmount.target = colorAmountOfStep (colorStep);
+	colorGain.target = static_cast<float> (kColorGainOfStep[colorStep]);
 
 	// Shelves: the tangent is moved by sqrt (gain) so that each transition
 	// is centred on the nominal frequency.
