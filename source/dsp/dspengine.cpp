@@ -2,6 +2,7 @@
 // LumBrask DSP engine: set-up, control values and the stage chain.
 //------------------------------------------------------------------------
 #include "dsp/dspengine.h"
+#include "dsp/exactmathdouble.h"
 #include "dsp/gainexponents.h"
 #include "dsp/gaintables.h"
 #include "dsp/tolerancedraw.h"
@@ -15,7 +16,8 @@ namespace Talven {
 namespace {
 
 //------------------------------------------------------------------------
-// Set-up formulas (double precision)
+// Set-up formulas (double precision; tan, exp and the powers of ten are our
+// own, so that no C library decides their bits)
 //------------------------------------------------------------------------
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDefaultSampleRate = 44100.0;
@@ -31,7 +33,7 @@ constexpr double kSmoothingTime = 0.02;
 double prewarpedTangent (double f, double fs)
 {
 	const double m = std::min ((0.5 * fs) * 0.98, std::max (1.0, f));
-	return std::tan (kPi * m / fs);
+	return exactTan (kPi * m / fs);
 }
 
 /** Pre-warped tangent, stored in single precision. */
@@ -53,7 +55,7 @@ float timeConstantCoef (double seconds, double fs)
 	const double n = seconds * fs;
 	if (n < 1.0)
 		return 1.0f;
-	return static_cast<float> (1.0 - std::exp (-1.0 / n));
+	return static_cast<float> (1.0 - exactExp (-1.0 / n));
 }
 
 /** A gain table entry (dB) as a linear gain, double precision. */
