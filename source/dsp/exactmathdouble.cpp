@@ -188,32 +188,32 @@ double expSpecialCase (double tmp, std::uint64_t sbits, std::uint64_t ki)
 // tan (IBM Accurate Mathematical Library)
 //------------------------------------------------------------------------
 /** Taylor series of tan, x^3 onwards. */
-const double kTanD3 = doubleOf (0x3FD5555555555555ull);
-const double kTanD5 = doubleOf (0x3FC11111111107C6ull);
-const double kTanD7 = doubleOf (0x3FABA1BA1CDB8745ull);
-const double kTanD9 = doubleOf (0x3F9664ED49CFC666ull);
-const double kTanD11 = doubleOf (0x3F82385A3CF2E4EAull);
+constexpr double kTanD3 = 0x1.5555555555555p-2; // 0x3FD5555555555555
+constexpr double kTanD5 = 0x1.11111111107c6p-3; // 0x3FC11111111107C6
+constexpr double kTanD7 = 0x1.ba1ba1cdb8745p-5; // 0x3FABA1BA1CDB8745
+constexpr double kTanD9 = 0x1.664ed49cfc666p-6; // 0x3F9664ED49CFC666
+constexpr double kTanD11 = 0x1.2385a3cf2e4eap-7; // 0x3F82385A3CF2E4EA
 /** tan (z) - z around a table point, z^3 onwards. */
-const double kTanE0 = doubleOf (0x3FD5555555554DBDull);
-const double kTanE1 = doubleOf (0x3FC11112E0A6B45Full);
+constexpr double kTanE0 = 0x1.5555555554dbdp-2; // 0x3FD5555555554DBD
+constexpr double kTanE1 = 0x1.11112e0a6b45fp-3; // 0x3FC11112E0A6B45F
 /** -15.5: the table index of w is (int) (256 w - 15.5). */
-const double kTanIndexOffset = doubleOf (0xc02f000000000000ull);
+constexpr double kTanIndexOffset = -15.5;
 /** Range bounds: 1.259e-8, 0.0608, 0.787, 25, 1e8. */
-const double kTanG1 = doubleOf (0x3e4b096c00000000ull);
-const double kTanG2 = doubleOf (0x3faf212d00000000ull);
-const double kTanG3 = doubleOf (0x3fe92f1a00000000ull);
-const double kTanG4 = doubleOf (0x4039000000000000ull);
-const double kTanG5 = doubleOf (0x4197d78400000000ull);
+constexpr double kTanG1 = 0x1.b096c00000000p-27; // 0x3E4B096C00000000
+constexpr double kTanG2 = 0x1.f212d00000000p-5; // 0x3FAF212D00000000
+constexpr double kTanG3 = 0x1.92f1a00000000p-1; // 0x3FE92F1A00000000
+constexpr double kTanG4 = 25.0;
+constexpr double kTanG5 = 0x1.7d78400000000p+26; // 0x4197D78400000000
 /** pi/2 in pieces: mp1 + mp2 + mp3, and mp1 + mp2 + pp3 + pp4. */
-const double kTanMp1 = doubleOf (0x3FF921FB58000000ull);
-const double kTanMp2 = doubleOf (0xBE4DDE973C000000ull);
-const double kTanMp3 = doubleOf (0xBC8CB3B399D747F2ull);
-const double kTanPp3 = doubleOf (0xBC8CB3B398000000ull);
-const double kTanPp4 = doubleOf (0xbacd747f23e32ed7ull);
+constexpr double kTanMp1 = 0x1.921fb58000000p+0; // 0x3FF921FB58000000
+constexpr double kTanMp2 = -0x1.dde973c000000p-27; // 0xBE4DDE973C000000
+constexpr double kTanMp3 = -0x1.cb3b399d747f2p-55; // 0xBC8CB3B399D747F2
+constexpr double kTanPp3 = -0x1.cb3b398000000p-55; // 0xBC8CB3B398000000
+constexpr double kTanPp4 = -0x1.d747f23e32ed7p-83; // 0xBACD747F23E32ED7
 /** 2/pi. */
-const double kTanHalfPiInverse = doubleOf (0x3FE45F306DC9C883ull);
+constexpr double kTanHalfPiInverse = 0x1.45f306dc9c883p-1; // 0x3FE45F306DC9C883
 /** 1.5 * 2^52: adding it rounds to an integer held in the low bits. */
-const double kTanToInt = doubleOf (0x4338000000000000ull);
+constexpr double kTanToInt = 0x1.8p52;
 /** 1 + 2^27: splits a double into halves of 26 bits (Veltkamp). */
 constexpr double kSplitter = 134217729.0;
 
@@ -331,12 +331,12 @@ constexpr double kTwoOverPiDigits[75] = {
     6658437.0,  6231200.0,  6832269.0,  16767104.0, 5075751.0,  3212806.0,  1398474.0,  7579849.0,
     6349435.0,  12618859.0, 4703257.0,  12806093.0, 14477321.0, 2786137.0,  12875403.0, 9837734.0,
     14528324.0, 13719321.0, 343717.0};
-const double kBig = doubleOf (0x4338000000000000ull);  // 1.5 * 2^52
-const double kBig1 = doubleOf (0x4358000000000000ull); // 1.5 * 2^54
-const double kHalfPi0 = doubleOf (0x3FF921FB54442D18ull);
-const double kHalfPi1 = doubleOf (0x3C91A62633145C07ull);
-const double kReduceMp1 = doubleOf (0x3FF921FB58000000ull);
-const double kReduceMp2 = doubleOf (0xBE4DDE9740000000ull);
+constexpr double kBig = 0x1.8p52;  // 1.5 * 2^52
+constexpr double kBig1 = 0x1.8p54; // 1.5 * 2^54
+constexpr double kHalfPi0 = 0x1.921fb54442d18p+0; // 0x3FF921FB54442D18
+constexpr double kHalfPi1 = 0x1.1a62633145c07p-54; // 0x3C91A62633145C07
+constexpr double kReduceMp1 = 0x1.921fb58000000p+0; // 0x3FF921FB58000000
+constexpr double kReduceMp2 = -0x1.dde9740000000p-27; // 0xBE4DDE9740000000 (not kTanMp2)
 
 /** x 2^-600 times 2/pi, in whole quarters (sum) and the fraction b + bb;
     one half of x's split. */
@@ -424,9 +424,9 @@ double exactLog (double x)
 double exactLog10 (double x)
 {
 	constexpr double two54 = 0x1p54;
-	const double invLn10 = doubleOf (0x3FDBCB7B1526E50Eull);
-	const double log10Of2Hi = doubleOf (0x3FD34413509F6000ull);
-	const double log10Of2Lo = doubleOf (0x3D59FEF311F12B36ull);
+	constexpr double invLn10 = 0x1.bcb7b1526e50ep-2; // 0x3FDBCB7B1526E50E
+	constexpr double log10Of2Hi = 0x1.34413509f6000p-2; // 0x3FD34413509F6000
+	constexpr double log10Of2Lo = 0x1.9fef311f12b36p-42; // 0x3D59FEF311F12B36
 
 	// Zero and below: the C library's answers (its wrapper's, for these).
 	if (x <= 0.0)
