@@ -23,10 +23,12 @@ if [ "$exports" != "ExitDll GetPluginFactory InitDll " ]; then
   fail=1
 fi
 
-# Imports: system DLLs only.
+# Imports: system DLLs only (the editor draws with Direct2D, DirectWrite and WIC and
+# blits with GDI; expat and the runtimes are linked in).
 system_dlls=" kernel32.dll msvcrt.dll user32.dll gdi32.dll advapi32.dll ole32.dll oleaut32.dll
   shell32.dll shlwapi.dll comdlg32.dll version.dll ws2_32.dll bcrypt.dll d2d1.dll dwrite.dll
   dcomp.dll windowscodecs.dll uxtheme.dll imm32.dll ntdll.dll "
+system_dlls=" $(echo $system_dlls) "
 imports="$("$objdump" -p "$dll" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')"
 for name in $imports; do
   case "$system_dlls" in
