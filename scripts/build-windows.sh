@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows x64 bundle LumBrask.vst3 (Release) with MinGW-w64.
-# Installs what it needs on Debian 12 (the cross compiler, CMake, Ninja and
-# the packaged VST3 SDK). Its last line is the path of the bundle folder;
+# Installs what it needs on Debian 12 (the cross compiler, CMake, Ninja, the
+# packaged VST3 SDK and Debian's expat sources, built into the module). Its last line is the path of the bundle folder;
 # copy that folder to C:\Program Files\Common Files\VST3 on Windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-packages.sh cmake ninja-build \
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
 bash scripts/fetch-vst3sdk.sh >&2
+bash scripts/fetch-expat-source.sh >&2
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 build="${LUMBRASK_WIN_BUILD_DIR:-build-win-release}"

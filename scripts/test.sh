@@ -38,6 +38,7 @@ echo "== Windows x64 build (MinGW-w64), tests under wine"
 # Direct2D under wine draws through OpenGL on the X display: Mesa's driver.
 bash scripts/install-packages.sh g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
   mingw-w64-tools googletest wine wine64 libgl1-mesa-dri
+bash scripts/fetch-expat-source.sh
 # With the Linux engine drawing the Windows tolerances, the Windows engine's
 # set-ups and the Windows bundle's render under wine are compared with the
 # Linux build's, bit for bit.

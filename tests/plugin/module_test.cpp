@@ -142,9 +142,12 @@ TEST (ModuleBinary, ExportsExactlyTheThreeEntryPoints)
 //------------------------------------------------------------------------
 TEST (ModuleBinary, ImportsOnlySystemLibraries)
 {
-	// The C++ and threading runtimes are linked in: a plain Windows has the rest.
-	const std::set<std::string> system {"kernel32.dll", "msvcrt.dll", "user32.dll", "gdi32.dll",
-	                                    "advapi32.dll", "ole32.dll",  "oleaut32.dll", "shell32.dll"};
+	// The C++ and threading runtimes and expat are linked in: a plain Windows has the
+	// rest (the editor draws with Direct2D, DirectWrite and WIC).
+	const std::set<std::string> system {"kernel32.dll", "msvcrt.dll",   "user32.dll",  "gdi32.dll",
+	                                    "advapi32.dll", "ole32.dll",    "oleaut32.dll", "shell32.dll",
+	                                    "d2d1.dll",     "dwrite.dll",   "windowscodecs.dll",
+	                                    "imm32.dll",    "uxtheme.dll"};
 	const std::string binary = TestHost::PluginModule::binaryPathOf (bundlePath ());
 	bool ok = false;
 	const auto names = importedLibraries (binary, ok);

@@ -591,9 +591,14 @@ bool PLUGIN_API VST3Editor::open (void* parent, const PlatformType& type)
 //------------------------------------------------------------------------
 bool VST3Editor::openFrame (void* parent, PlatformType type)
 {
+#if SMTG_OS_LINUX
 	X11::FrameConfig config;
 	config.runLoop = runLoop;
 	return frame->open (parent, type, &config);
+#else
+	// The window lives on the thread's message loop: no configuration.
+	return frame->open (parent, type);
+#endif
 }
 
 //------------------------------------------------------------------------

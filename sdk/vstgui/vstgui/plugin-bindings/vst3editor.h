@@ -180,7 +180,7 @@ protected:
 
 	bool PLUGIN_API open (void* parent, const PlatformType& type) override;
 	void PLUGIN_API close () override;
-	/** Puts the built frame into the parent window; the X11 window by default. */
+	/** Puts the built frame into the parent window (X11 on Linux, HWND on Windows). */
 	virtual bool openFrame (void* parent, PlatformType type);
 
 	//-- VSTGUIEditorInterface

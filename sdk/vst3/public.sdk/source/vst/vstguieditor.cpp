@@ -20,6 +20,7 @@ namespace Vst {
 
 namespace {
 
+#if SMTG_OS_LINUX
 //------------------------------------------------------------------------
 // The host's Linux::IRunLoop as the UI library's X11::IRunLoop. Each handler of
 // the UI library is registered with the host through a small FObject of ours,
@@ -138,6 +139,7 @@ private:
 	std::map<VSTGUI::X11::IEventHandler*, IPtr<EventHandler>> eventHandlers;
 	std::map<VSTGUI::X11::ITimerHandler*, IPtr<TimerHandler>> timerHandlers;
 };
+#endif // SMTG_OS_LINUX
 
 //------------------------------------------------------------------------
 UpdateHandler* moduleUpdateHandler = nullptr;
@@ -237,7 +239,12 @@ int32_t VSTGUIEditor::getKnobMode () const
 //------------------------------------------------------------------------
 tresult PLUGIN_API VSTGUIEditor::isPlatformTypeSupported (FIDString type)
 {
-	if (type && strcmp (type, kPlatformTypeX11EmbedWindowID) == 0)
+#if SMTG_OS_WINDOWS
+	const FIDString nativeType = kPlatformTypeHWND;
+#else
+	const FIDString nativeType = kPlatformTypeX11EmbedWindowID;
+#endif
+	if (type && strcmp (type, nativeType) == 0)
 		return kResultTrue;
 	return kInvalidArgument;
 }
@@ -254,15 +261,18 @@ tresult PLUGIN_API VSTGUIEditor::setFrame (IPlugFrame* newFrame)
 //------------------------------------------------------------------------
 void VSTGUIEditor::releaseRunLoop ()
 {
+#if SMTG_OS_LINUX
 	if (auto hostRunLoop = dynamic_cast<HostRunLoop*> (runLoop.get ()))
 		hostRunLoop->clear ();
 	runLoop = nullptr;
+#endif
 }
 
 //------------------------------------------------------------------------
 void VSTGUIEditor::updateRunLoop ()
 {
 	releaseRunLoop ();
+#if SMTG_OS_LINUX
 	if (!plugFrame)
 		return;
 	Linux::IRunLoop* hostRunLoop = nullptr;
@@ -273,6 +283,7 @@ void VSTGUIEditor::updateRunLoop ()
 		runLoop = VSTGUI::makeOwned<HostRunLoop> (hostRunLoop);
 		hostRunLoop->release ();
 	}
+#endif
 }
 
 //------------------------------------------------------------------------
@@ -281,7 +292,7 @@ tresult PLUGIN_API VSTGUIEditor::attached (void* parent, FIDString type)
 	if (!parent || isPlatformTypeSupported (type) != kResultTrue || systemWindow || frame)
 		return kResultFalse;
 	updateRunLoop ();
-	if (!open (parent, VSTGUI::PlatformType::kX11EmbedWindowID))
+	if (!open (parent, kNativePlatformType))
 		return kResultFalse;
 	timer = VSTGUI::makeOwned<VSTGUI::CVSTGUITimer> (
 	    [this] (VSTGUI::CVSTGUITimer*) {

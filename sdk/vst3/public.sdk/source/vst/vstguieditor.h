@@ -11,7 +11,9 @@
 
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/cvstguitimer.h"
+#if SMTG_OS_LINUX
 #include "vstgui/lib/platform/linux/x11platform.h"
+#endif
 
 namespace Steinberg {
 namespace Vst {
@@ -19,11 +21,13 @@ namespace Vst {
 //------------------------------------------------------------------------
 /** An IPlugView whose content is a VSTGUI CFrame.
 
-    The host attaches the view to a parent window ("X11EmbedWindowID" on Linux),
-    which calls open () with that window, and removes it, which calls close ();
-    this may happen many times in the life of one view. On Linux the host's
-    Linux::IRunLoop is taken from the IPlugFrame that setFrame () gave and handed
-    to the UI library (getRunLoop) for the window's file descriptor and timers.
+    The host attaches the view to a parent window ("X11EmbedWindowID" on Linux,
+    "HWND" on Windows), which calls open () with that window, and removes it, which
+    calls close (); this may happen many times in the life of one view. On Linux the
+    host's Linux::IRunLoop is taken from the IPlugFrame that setFrame () gave and
+    handed to the UI library (getRunLoop) for the window's file descriptor and
+    timers. On Windows the frame's window lives on the thread's own message loop
+    and its timers are the system's.
 
     Reference counting: the view is an FObject; the UI library's remember and
     forget add and drop the same references, so a menu entry that names the
@@ -90,11 +94,21 @@ public:
 protected:
 	~VSTGUIEditor () override;
 
+	/** The platform type of the host's window on this platform. */
+	static constexpr VSTGUI::PlatformType kNativePlatformType =
+#if SMTG_OS_WINDOWS
+	    VSTGUI::PlatformType::kHWND;
+#else
+	    VSTGUI::PlatformType::kX11EmbedWindowID;
+#endif
+
+#if SMTG_OS_LINUX
 	/** The host's run loop as the UI library sees it while the view is attached (null when
 	    the host's IPlugFrame offers none). removed () unregisters whatever is left on it. */
 	VSTGUI::X11::IRunLoop* getRunLoop () const { return runLoop; }
 
 	VSTGUI::SharedPointer<VSTGUI::X11::IRunLoop> runLoop;
+#endif
 	VSTGUI::SharedPointer<VSTGUI::CVSTGUITimer> timer;
 	int32 idleRate {100};
 

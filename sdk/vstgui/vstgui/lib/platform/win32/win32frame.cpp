@@ -166,22 +166,18 @@ public:
 
 	bool create (HWND parent)
 	{
-		registerClass ();
+		acquireClass ();
+		// the DPI of the monitor the host's window is on: the child has the same
+		scaleFactor = scaleOfDpi (dpiQuery (parent));
+		widthPx = toPixels (size.getWidth (), scaleFactor);
+		heightPx = toPixels (size.getHeight (), scaleFactor);
 		hwnd = CreateWindowExW (0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-		                        0, 0, static_cast<int> (size.getWidth ()), static_cast<int> (size.getHeight ()),
-		                        parent, nullptr, GetModuleHandleW (nullptr), this);
-		return hwnd != nullptr;
-	}
-
-	/** After create, before anything is drawn: the window takes the scale of the monitor
-	    it is on, and the frame's size at that scale. */
-	void takeWindowScale ()
-	{
-		scaleFactor = scaleOfDpi (dpiQuery (hwnd));
-		widthPx = heightPx = 0; // the window's size as made is not yet in whole device pixels
-		resizeWindow ();
-		if (scaleFactor != 1. && callback)
+		                        0, 0, widthPx, heightPx, parent, nullptr, moduleInstance (), this);
+		if (!hwnd)
+			releaseClass ();
+		else if (scaleFactor != 1.)
 			callback->platformScaleFactorChanged (scaleFactor);
+		return hwnd != nullptr;
 	}
 
 	void invalidRect (const CRect& rect) override
@@ -267,19 +263,40 @@ public:
 	}
 
 private:
-	static void registerClass ()
+	// The window class belongs to the module the library is linked into and exists only
+	// while one of its windows does: Windows keeps a DLL's classes after the DLL is
+	// unloaded, and a class left behind would point into code that is gone when the
+	// module is loaded again.
+	static HINSTANCE moduleInstance ()
 	{
-		static const bool registered = [] () {
-			WNDCLASSEXW wc {};
-			wc.cbSize = sizeof (wc);
-			wc.style = CS_DBLCLKS;
-			wc.lpfnWndProc = &Frame::windowProc;
-			wc.hInstance = GetModuleHandleW (nullptr);
-			wc.hCursor = LoadCursorA (nullptr, IDC_ARROW);
-			wc.lpszClassName = kClassName;
-			return RegisterClassExW (&wc) != 0;
-		}();
-		(void)registered;
+		HMODULE module = nullptr;
+		GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+		                        GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+		                    reinterpret_cast<LPCWSTR> (&Frame::windowProc), &module);
+		return module;
+	}
+	static int& windowCount ()
+	{
+		static int count = 0;
+		return count;
+	}
+	static void acquireClass ()
+	{
+		if (windowCount ()++ > 0)
+			return;
+		WNDCLASSEXW wc {};
+		wc.cbSize = sizeof (wc);
+		wc.style = CS_DBLCLKS;
+		wc.lpfnWndProc = &Frame::windowProc;
+		wc.hInstance = moduleInstance ();
+		wc.hCursor = LoadCursorA (nullptr, IDC_ARROW);
+		wc.lpszClassName = kClassName;
+		RegisterClassExW (&wc);
+	}
+	static void releaseClass ()
+	{
+		if (windowCount () > 0 && --windowCount () == 0)
+			UnregisterClassW (kClassName, moduleInstance ());
 	}
 
 	static LRESULT CALLBACK windowProc (HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -311,6 +328,7 @@ private:
 				ReleaseCapture ();
 			DestroyWindow (hwnd);
 			hwnd = nullptr;
+			releaseClass ();
 		}
 	}
 
@@ -552,7 +570,6 @@ SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback* callback, con
 	auto frame = makeOwned<Frame> (callback, size);
 	if (!frame->create (window))
 		return nullptr;
-	frame->takeWindowScale ();
 	return frame;
 }
 
