@@ -86,6 +86,50 @@ BENCHMARK (BM_DspProcess)
     ->ArgsProduct ({{0, 1}, {32, 64, 512}});
 
 //------------------------------------------------------------------------
+// The set-up: a new sample rate (every coefficient: tangents, time
+// constants, gains), and a parameter change (new targets: the gain tables,
+// the shelf and high-pass tangents). Per call.
+//------------------------------------------------------------------------
+void BM_DspSetSampleRate (benchmark::State& state)
+{
+	DspEngineHolder holder;
+	holder.setParams (busySteps ());
+	const double rates[2] = {44100.0, 48000.0};
+	int i = 0;
+	for (auto _ : state)
+	{
+		holder.setSampleRate (rates[i]);
+		i ^= 1;
+		benchmark::ClobberMemory ();
+	}
+	state.SetItemsProcessed (static_cast<int64_t> (state.iterations ()));
+}
+BENCHMARK (BM_DspSetSampleRate);
+
+void BM_DspSetParams (benchmark::State& state)
+{
+	DspEngineHolder holder;
+	holder.setSampleRate (kBenchRate);
+	// Every set-up parameter moves (the high-pass on, the shelves' corners
+	// and gains, Color, the gains), between two settings.
+	ParamSteps steps[2] = {busySteps (), ParamSteps ()};
+	steps[1].hpf = 1;
+	steps[1].lfFreq = 0;
+	steps[1].hfFreq = 3;
+	steps[1].inputGain = 30;
+	steps[1].outputGain = 10;
+	int i = 0;
+	for (auto _ : state)
+	{
+		holder.setParams (steps[i]);
+		i ^= 1;
+		benchmark::ClobberMemory ();
+	}
+	state.SetItemsProcessed (static_cast<int64_t> (state.iterations ()));
+}
+BENCHMARK (BM_DspSetParams);
+
+//------------------------------------------------------------------------
 // The floor (libmfloor.h): per frame, the C library's calls that the chain
 // makes, alone.
 //------------------------------------------------------------------------

@@ -4,6 +4,9 @@
 #   - it imports only DLLs that every Windows x64 system has (the C++ and
 #     threading runtimes are linked in);
 #   - it carries the version resource with the module's texts.
+#   - it imports none of the C library's inexact math functions (tan, exp,
+#     log10, pow, sin, ...): their results differ from one C library to the
+#     next, and the module's output must not depend on the one it runs with.
 # Usage: check-windows-module.sh <path of the .vst3 DLL>
 set -euo pipefail
 dll="${1:?usage: check-windows-module.sh <module DLL>}"
@@ -33,6 +36,17 @@ for name in $imports; do
     *) echo "check: imports $name, which a plain Windows does not have" >&2; fail=1 ;;
   esac
 done
+
+# Math: no inexact math function of the C library from any DLL (nor its
+# float, long double or _CI forms); the module computes with its own.
+math_pattern='^_?(CI)?(a?(sin|cos|tan)h?|atan2|exp|exp2|exp10|expm1|log|log10|log1p|log2|pow|cbrt|hypot|erfc?|lgamma|tgamma|[jy][01n])[fl]?$'
+math_imports="$("$objdump" -p "$dll" | sed -n '/^[[:space:]]*DLL Name: /,/^$/p' \
+  | awk '/DLL Name:|Hint\/Ord/ { next } NF >= 3 { print $NF }' | { grep -E "$math_pattern" || true; } \
+  | sort -u | tr '\n' ' ')"
+if [ -n "$math_imports" ]; then
+  echo "check: imports the C library's math functions ${math_imports% }, whose results differ between C libraries" >&2
+  fail=1
+fi
 
 # Version resource: each key followed by its value in the UTF-16 strings of .rsrc.
 rsrc="$(mktemp)"

@@ -2,6 +2,9 @@
 // LumBrask DSP engine: set-up, control values and the stage chain.
 //------------------------------------------------------------------------
 #include "dsp/dspengine.h"
+#include "dsp/exactmathdouble.h"
+#include "dsp/gainexponents.h"
+#include "dsp/gaintables.h"
 #include "dsp/tolerancedraw.h"
 
 #include <algorithm>
@@ -13,7 +16,8 @@ namespace Talven {
 namespace {
 
 //------------------------------------------------------------------------
-// Set-up formulas (double precision)
+// Set-up formulas (double precision; tan, exp and the powers of ten are our
+// own, so that no C library decides their bits)
 //------------------------------------------------------------------------
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDefaultSampleRate = 44100.0;
@@ -29,7 +33,7 @@ constexpr double kSmoothingTime = 0.02;
 double prewarpedTangent (double f, double fs)
 {
 	const double m = std::min ((0.5 * fs) * 0.98, std::max (1.0, f));
-	return std::tan (kPi * m / fs);
+	return exactTan (kPi * m / fs);
 }
 
 /** Pre-warped tangent, stored in single precision. */
@@ -51,14 +55,13 @@ float timeConstantCoef (double seconds, double fs)
 	const double n = seconds * fs;
 	if (n < 1.0)
 		return 1.0f;
-	return static_cast<float> (1.0 - std::exp (-1.0 / n));
+	return static_cast<float> (1.0 - exactExp (-1.0 / n));
 }
 
 /** A gain table entry (dB) as a linear gain, double precision. */
 double gainOfStep (int32 step)
 {
-	const int32 index = std::clamp<int32> (step, 0, 48);
-	return std::pow (10.0, static_cast<double> (kGainSteps[index]) / 20.0);
+	return kGainOfStep[std::clamp<int32> (step, 0, kNumGainSteps - 1)];
 }
 
 /** Moves a control value one step toward its target. */
@@ -240,9 +243,9 @@ void DspEngine::updateTargets ()
 	}
 
 	// Color amount 0..1 and its make-up gain 0..+3 dB.
-	const float amount = (static_cast<float> (std::clamp<int32> (steps.color, 0, 40)) * 0.25f) / 10.0f;
-	colorAmount.target = amount;
-	colorGain.target = static_cast<float> (std::pow (10.0, static_cast<double> (amount * 3.0f) / 20.0));
+	const int32 colorStep = std::clamp<int32> (steps.color, 0, kNumColorSteps - 1);
+	colorAmount.target = colorAmountOfStep (colorStep);
+	colorGain.target = static_cast<float> (kColorGainOfStep[colorStep]);
 
 	// Shelves: the tangent is moved by sqrt (gain) so that each transition
 	// is centred on the nominal frequency.

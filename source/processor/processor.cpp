@@ -6,6 +6,7 @@
 #include "plugids.h"
 #include "processor/processorstate.h"
 #include "dsp/exactmath.h"
+#include "dsp/exactmathdouble.h"
 
 #include "base/source/fstreamer.h"
 #include "pluginterfaces/base/ibstream.h"
@@ -84,7 +85,7 @@ float normalizeMeterLevel (float level)
 	const double p = std::fabs (static_cast<double> (level));
 	if (!(p > 0.0)) // silence, or not a number
 		return 0.f;
-	double x = (20.0 * std::log10 (p) - kMeterFloorDb) / kMeterRangeDb;
+	double x = (20.0 * exactLog10 (p) - kMeterFloorDb) / kMeterRangeDb;
 	if (x < 0.0)
 		x = 0.0;
 	if (x > 1.0)

@@ -490,6 +490,11 @@ TEST_F (Win32FrameScaleTest, FollowsTheWindowsDpiUnlessTheHostScales)
 		EXPECT_EQ (frame->getScaleFactor (), 1.5);
 		// the frame's size stays put in frame coordinates
 		EXPECT_EQ (frame->getViewSize (), CRect (0, 0, t.x * 0.75, t.y * 0.75));
+		// and a new size (a zoom) is scaled to the window
+		ASSERT_TRUE (frame->setZoom (1.25));
+		EXPECT_EQ (clientSize (window), CPoint (std::lround (t.x * 1.25 * 1.5), std::lround (t.y * 1.25 * 1.5)));
+		ASSERT_TRUE (frame->setZoom (0.75));
+		EXPECT_EQ (clientSize (window), CPoint (std::lround (t.x * 0.75 * 1.5), std::lround (t.y * 0.75 * 1.5)));
 
 		// a host that scales the content itself wins: one device pixel per zoomed unit, and
 		// the DPI no longer counts

@@ -268,6 +268,44 @@ TEST_F (X11MenuTest, ZoomedFrameAndClosingFrameAnswerOnce)
 	EXPECT_EQ (runLoop->eventHandlerCount () + runLoop->timerCount (), 0u);
 }
 
+//------------------------------------------------------------------------
+TEST_F (X11MenuTest, AZoomedFrameShowsAMenuOfMatchingSizeNeverSmaller)
+{
+	auto menuSize = [&] (double zoom) {
+		EXPECT_TRUE (frame->setZoom (zoom));
+		choice = {};
+		EXPECT_TRUE (popupAt (CPoint (20, 20)));
+		int w = 0, h = 0;
+		display.geometry (display.popupWindows ().front (), w, h);
+		keys ({XKB_KEY_Escape});
+		EXPECT_TRUE (waitClosed ());
+		return CPoint (w, h);
+	};
+	const auto one = menuSize (1.);
+	EXPECT_EQ (one.y, 2 * kPadding + 7 * kItemHeight + kSeparatorHeight);
+	EXPECT_EQ (menuSize (0.5), one) << "a small editor keeps a readable menu";
+	EXPECT_EQ (menuSize (2.), CPoint (2 * one.x, 2 * one.y));
+	const auto oneAndHalf = menuSize (1.5);
+	EXPECT_EQ (oneAndHalf, CPoint (std::lround (1.5 * one.x), std::lround (1.5 * one.y)));
+
+	// at 2 the entries are twice as high: the sixth entry's centre chooses it
+	ASSERT_TRUE (frame->setZoom (2.));
+	choice = {};
+	ASSERT_TRUE (popupAt (CPoint (20, 20)));
+	int mx = 0, my = 0;
+	display.rootPosition (display.popupWindows ().front (), mx, my);
+	Image shot (display.captureScreen (mx, my, 2 * one.x, 2 * one.y));
+	ASSERT_TRUE (shot);
+	EXPECT_TRUE (shot.writePNG ("menu-zoom-2.png"));
+	const int top = 2 * (kPadding + 4 * kItemHeight + kSeparatorHeight);
+	display.moveTo (mx + 80, top + my + kItemHeight);
+	runLoop->runFor (30);
+	display.click (1);
+	ASSERT_TRUE (waitClosed ());
+	EXPECT_EQ (choice.menu, menu.get ());
+	EXPECT_EQ (choice.index, 5);
+}
+
 } // anonymous
 } // VSTGUI
 

@@ -378,7 +378,15 @@ void VST3Editor::onScaleFactorChanged (double /*newScaleFactor*/)
 //------------------------------------------------------------------------
 void VST3Editor::followWindowScale ()
 {
+	// the open frame's size (a host may have resized it), else the template's
 	ViewRect vr = zoomedRect ();
+	if (frame)
+	{
+		const double s = windowScale ();
+		const CRect size = frame->getViewSize ();
+		vr = ViewRect (0, 0, static_cast<int32> (std::round (size.getWidth () * s)),
+		               static_cast<int32> (std::round (size.getHeight () * s)));
+	}
 	if (vr.getWidth () == rect.getWidth () && vr.getHeight () == rect.getHeight ())
 		return;
 	// the window already has this size: the host's window follows it

@@ -6,6 +6,7 @@
 #include "../iplatformoptionmenu.h"
 #include <xcb/xcb.h>
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -118,7 +119,10 @@ private:
 
 //------------------------------------------------------------------------
 /** The popup menu: an override-redirect window per open (sub)menu level, with the pointer
-    and keyboard grabbed while it is up. */
+    and keyboard grabbed while it is up. Its layout is in menu units (entries 24 high, text
+    13 px), shown at the frame's zoom when that is above 1, so that a zoomed or HiDPI
+    editor gets a menu of matching size; never smaller than at 1. Window positions and
+    sizes are device pixels. */
 class OptionMenu : public IPlatformOptionMenu
 {
 public:
@@ -143,8 +147,8 @@ public:
 		SharedPointer<COptionMenu> menu;
 		xcb_window_t window {0};
 		cairo_surface_t* surface {nullptr};
-		int32_t x {0}, y {0}, width {0}, height {0};
-		std::vector<Item> items;
+		int32_t x {0}, y {0}, width {0}, height {0}; // device pixels
+		std::vector<Item> items;                     // menu units
 		int32_t highlighted {-1};
 	};
 
@@ -161,6 +165,7 @@ private:
 	void openSubmenuOf (size_t level);
 	void activate (size_t level, int32_t item);
 	Level* levelOfWindow (xcb_window_t window);
+	int32_t toDevice (double units) const { return static_cast<int32_t> (std::lround (units * scale)); }
 
 	// kept alive: a menu may outlive the frame's window, never the object
 	SharedPointer<Frame> frame;
@@ -172,6 +177,7 @@ private:
 	bool keyboardGrabbed {false};
 	bool armed {false}; // a release chooses only after a press in the menu or a move
 	int32_t startX {0}, startY {0};
+	double scale {1.}; // device pixels per menu unit
 };
 
 //------------------------------------------------------------------------

@@ -9,8 +9,10 @@
 // innermost submenu, Escape on the first level dismisses, Return chooses.
 // The callback runs exactly once, after the windows are gone and the grabs released.
 #include "x11internal.h"
+#include "../../cframe.h"
 #include "../../controls/coptionmenu.h"
 #include "../cairo/pangofont.h"
+#include "../platformmenutext.h"
 #include <cairo-xcb.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -61,25 +63,7 @@ constexpr Rgb kCheck {0x8a / 255., 0xb4 / 255., 0xf8 / 255.};
 void setColor (cairo_t* cr, const Rgb& c) { cairo_set_source_rgb (cr, c.r, c.g, c.b); }
 
 //------------------------------------------------------------------------
-std::string keyText (const CMenuItem& item)
-{
-	if (item.getKeycode ().empty ())
-		return {};
-	std::string text;
-	const int32_t mods = item.getKeyModifiers ();
-	if (mods & kControl)
-		text += "Ctrl+";
-	if (mods & kAlt)
-		text += "Alt+";
-	if (mods & kShift)
-		text += "Shift+";
-	if (mods & kApple)
-		text += "Super+";
-	std::string key = item.getKeycode ().data ();
-	if (key.size () == 1)
-		key[0] = static_cast<char> (std::toupper (static_cast<unsigned char> (key[0])));
-	return text + key;
-}
+std::string keyText (const CMenuItem& item) { return menuItemKeyText (item, "Super"); }
 
 //------------------------------------------------------------------------
 PangoLayout* makeLayout (cairo_t* cr, const std::string& text, bool bold)
@@ -147,6 +131,8 @@ void OptionMenu::popup (COptionMenu* menu, const PlatformOptionMenuCallback& cb)
 	callback = cb;
 	optionMenu = menu;
 	active = true;
+	const auto owner = menu->getFrame ();
+	scale = owner && owner->getZoom () > 1. ? std::min (owner->getZoom (), 4.) : 1.;
 	frame->setActivePopup (this);
 
 	// 1. where: below the control, or at the place a free-standing menu was given
@@ -238,15 +224,15 @@ bool OptionMenu::openLevel (COptionMenu* menu, int32_t x, int32_t y, int32_t par
 		level.items.push_back ({kPadding, kItemHeight, false, false});
 		top += kItemHeight;
 	}
-	level.width = std::max (kMinWidth, kCheckColumn + textW + (keyW ? kKeyGap + keyW : 0) +
-	                                       (anySubmenu ? kArrowColumn : 0) + kRightMargin);
-	level.height = top + kPadding;
+	level.width = toDevice (std::max (kMinWidth, kCheckColumn + textW + (keyW ? kKeyGap + keyW : 0) +
+	                                                 (anySubmenu ? kArrowColumn : 0) + kRightMargin));
+	level.height = toDevice (top + kPadding);
 
 	// 2. keep it on the screen: flip left of the parent, or up
 	const int32_t screenW = screen->width_in_pixels;
 	const int32_t screenH = screen->height_in_pixels;
 	if (x + level.width > screenW)
-		x = levels.empty () ? screenW - level.width : parentLeft - level.width + 2;
+		x = levels.empty () ? screenW - level.width : parentLeft - level.width + toDevice (2);
 	if (y + level.height > screenH)
 		y = std::max (0, screenH - level.height);
 	level.x = std::max (0, x);
@@ -311,6 +297,9 @@ void OptionMenu::drawLevel (Level& level)
 	setColor (cr, kBorder);
 	cairo_rectangle (cr, 0.5, 0.5, level.width - 1., level.height - 1.);
 	cairo_stroke (cr);
+	// the rest in menu units
+	cairo_scale (cr, scale, scale);
+	const double width = level.width / scale;
 
 	auto& items = *level.menu->getItems ();
 	for (size_t i = 0; i < items.size () && i < level.items.size (); ++i)
@@ -321,7 +310,7 @@ void OptionMenu::drawLevel (Level& level)
 		if (item.isSeparator ())
 		{
 			setColor (cr, kSeparator);
-			cairo_rectangle (cr, 8., std::floor (cy), level.width - 16., 1.);
+			cairo_rectangle (cr, 8., std::floor (cy), width - 16., 1.);
 			cairo_fill (cr);
 			continue;
 		}
@@ -330,7 +319,7 @@ void OptionMenu::drawLevel (Level& level)
 		if (lit || litSubmenu)
 		{
 			setColor (cr, kHighlight);
-			cairo_rectangle (cr, 3., g.top, level.width - 6., g.height);
+			cairo_rectangle (cr, 3., g.top, width - 6., g.height);
 			cairo_fill (cr);
 		}
 		const Rgb& textColor = (lit || litSubmenu) ? kText
@@ -367,7 +356,7 @@ void OptionMenu::drawLevel (Level& level)
 			auto keyLayout = makeLayout (cr, key, false);
 			pango_layout_get_pixel_size (keyLayout, &w, &h);
 			setColor (cr, lit ? kText : kKeyText);
-			cairo_move_to (cr, level.width - kRightMargin - w, std::round (cy - h / 2.));
+			cairo_move_to (cr, width - kRightMargin - w, std::round (cy - h / 2.));
 			pango_cairo_show_layout (cr, keyLayout);
 			g_object_unref (keyLayout);
 		}
@@ -376,7 +365,7 @@ void OptionMenu::drawLevel (Level& level)
 		if (g.hasSubmenu)
 		{
 			setColor (cr, textColor);
-			const double ax = level.width - 14.;
+			const double ax = width - 14.;
 			cairo_move_to (cr, ax, cy - 4.);
 			cairo_line_to (cr, ax + 4.5, cy);
 			cairo_line_to (cr, ax, cy + 4.);
@@ -410,7 +399,7 @@ bool OptionMenu::hitTest (int32_t rootX, int32_t rootY, size_t& levelIndex, int3
 			continue;
 		levelIndex = i;
 		item = -1;
-		const int32_t localY = rootY - level.y;
+		const double localY = (rootY - level.y) / scale;
 		for (size_t k = 0; k < level.items.size (); ++k)
 			if (localY >= level.items[k].top && localY < level.items[k].top + level.items[k].height)
 				item = static_cast<int32_t> (k);
@@ -448,8 +437,8 @@ void OptionMenu::openSubmenuOf (size_t levelIndex)
 	auto submenu = level.menu->getSubMenu (i);
 	if (!submenu || levels.size () > 32)
 		return;
-	const int32_t x = level.x + level.width - 2;
-	const int32_t y = level.y + level.items[i].top - kPadding;
+	const int32_t x = level.x + level.width - toDevice (2);
+	const int32_t y = level.y + toDevice (level.items[i].top - kPadding);
 	const int32_t parentLeft = level.x;
 	openLevel (submenu, x, y, parentLeft);
 }
@@ -514,7 +503,8 @@ bool OptionMenu::handleEvent (xcb_generic_event_t* event)
 		case XCB_MOTION_NOTIFY:
 		{
 			auto e = reinterpret_cast<xcb_motion_notify_event_t*> (event);
-			if (std::abs (e->root_x - startX) > kArmDistance || std::abs (e->root_y - startY) > kArmDistance)
+			if (std::abs (e->root_x - startX) > kArmDistance * scale ||
+			    std::abs (e->root_y - startY) > kArmDistance * scale)
 				armed = true;
 			size_t level;
 			int32_t item;

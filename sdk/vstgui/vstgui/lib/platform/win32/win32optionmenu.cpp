@@ -2,8 +2,8 @@
 // runs its own modal loop and returns the chosen command.
 #include "win32optionmenu.h"
 #include "../../controls/coptionmenu.h"
+#include "../platformmenutext.h"
 #include <windows.h>
-#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -42,19 +42,7 @@ std::wstring entryText (const CMenuItem& item)
 	if (!item.getKeycode ().empty ())
 	{
 		text += '\t';
-		const int32_t mods = item.getKeyModifiers ();
-		if (mods & kControl)
-			text += "Ctrl+";
-		if (mods & kAlt)
-			text += "Alt+";
-		if (mods & kShift)
-			text += "Shift+";
-		if (mods & kApple)
-			text += "Win+";
-		std::string key = item.getKeycode ().data ();
-		if (key.size () == 1)
-			key[0] = static_cast<char> (std::toupper (static_cast<unsigned char> (key[0])));
-		text += key;
+		text += menuItemKeyText (item, "Win");
 	}
 	return toWide (text);
 }
