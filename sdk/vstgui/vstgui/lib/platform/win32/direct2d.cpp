@@ -141,7 +141,8 @@ public:
 		const double sweep = a2 - a1;
 		const int segments = std::max (1, static_cast<int> (std::ceil (std::abs (sweep) / (kPi / 2.) - 1e-9)));
 		const double step = sweep / segments;
-		const double k = 4. / 3. * std::tan (step / 4.);
+		// tan (step / 4) as sin / cos: the C runtime's tan would be imported from a DLL
+		const double k = 4. / 3. * std::sin (step / 4.) / std::cos (step / 4.);
 		double a = a1;
 		for (int i = 0; i < segments; ++i, a += step)
 		{
