@@ -12,6 +12,10 @@ export WINEARCH=win64
 # a program that draws with Direct2D (LUMBRASK_WINE_DISPLAY set) needs the X display.
 if [ -z "${LUMBRASK_WINE_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
   unset DISPLAY
+else
+  # A prefix (and so a wine server) of their own: while a headless program runs in the
+  # same wine server, Direct2D in a program with the display fails.
+  WINEPREFIX="$WINEPREFIX-x11"
 fi
 unset WAYLAND_DISPLAY
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
