@@ -2,14 +2,8 @@
 # patches applied, fetched by scripts/fetch-expat-source.sh into the cache folder and
 # compiled here as a static library (Debian has no MinGW build of it). The Linux build
 # uses the system's libexpat through pkg-config.
-if(DEFINED ENV{LUMBRASK_CACHE})
-  set(_lumbrask_cache "$ENV{LUMBRASK_CACHE}")
-elseif(DEFINED ENV{XDG_CACHE_HOME})
-  set(_lumbrask_cache "$ENV{XDG_CACHE_HOME}/lumbrask")
-else()
-  set(_lumbrask_cache "$ENV{HOME}/.cache/lumbrask")
-endif()
-set(LUMBRASK_EXPAT_SOURCE_DIR "${_lumbrask_cache}/expat/expat" CACHE PATH
+include(${CMAKE_CURRENT_LIST_DIR}/CacheDir.cmake)
+set(LUMBRASK_EXPAT_SOURCE_DIR "${LUMBRASK_CACHE_DIR}/expat/expat" CACHE PATH
   "expat's folder in Debian's expat source package (its lib/ holds the library)")
 
 if(NOT EXISTS "${LUMBRASK_EXPAT_SOURCE_DIR}/lib/xmlparse.c")

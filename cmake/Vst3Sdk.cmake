@@ -1,13 +1,7 @@
 # The VST3 SDK 3.7.2 as Debian packages it (juce-modules-source-data), fetched
 # by scripts/fetch-vst3sdk.sh into a cache folder and compiled here untouched.
-if(DEFINED ENV{LUMBRASK_CACHE})
-  set(_lumbrask_cache "$ENV{LUMBRASK_CACHE}")
-elseif(DEFINED ENV{XDG_CACHE_HOME})
-  set(_lumbrask_cache "$ENV{XDG_CACHE_HOME}/lumbrask")
-else()
-  set(_lumbrask_cache "$ENV{HOME}/.cache/lumbrask")
-endif()
-set(LUMBRASK_VST3SDK_DIR "${_lumbrask_cache}/vst3sdk" CACHE PATH "Folder of the packaged VST3 SDK")
+include(${CMAKE_CURRENT_LIST_DIR}/CacheDir.cmake)
+set(LUMBRASK_VST3SDK_DIR "${LUMBRASK_CACHE_DIR}/vst3sdk" CACHE PATH "Folder of the packaged VST3 SDK")
 
 if(NOT EXISTS "${LUMBRASK_VST3SDK_DIR}/pluginterfaces/base/funknown.h")
   message(FATAL_ERROR "VST3 SDK not found in ${LUMBRASK_VST3SDK_DIR}: run scripts/setup.sh first")

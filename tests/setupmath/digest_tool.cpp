@@ -23,17 +23,13 @@ int main ()
 		const Sweep& sweep = kSweeps[s];
 		std::vector<std::uint64_t> digests (blocksOf (s));
 		forEachBlock (blocksOf (s), [&] (std::uint64_t block) {
-			double in[kBatch], out[kBatch];
+			double out[kBatch];
 			Digest digest;
-			const std::uint64_t end = std::min (sweep.count, (block + 1) * kBlockSize);
-			for (std::uint64_t first = block * kBlockSize; first < end; first += kBatch)
-			{
-				const std::uint32_t n = static_cast<std::uint32_t> (std::min<std::uint64_t> (kBatch, end - first));
-				fillInputs (sweep, first, in, n);
+			forEachBatch (sweep, block, [&] (const double* in, std::uint32_t n) {
 				for (std::uint32_t i = 0; i < n; ++i)
 					out[i] = sweep.library (in[i]);
 				digest.add (out, n);
-			}
+			});
 			digests[block] = digest.value ();
 		});
 		std::printf ("    // %s", sweep.name);

@@ -63,26 +63,21 @@ TEST_P (SetupMathSweep, MatchesTheReferenceLibrary)
 	std::vector<std::uint64_t> digests (numBlocks);
 
 	forEachBlock (numBlocks, [&] (std::uint64_t block) {
-		double in[kBatch], ours[kBatch];
+		double ours[kBatch];
 		Digest digest;
-		const std::uint64_t end = std::min (sweep.count, (block + 1) * kBlockSize);
-		for (std::uint64_t first = block * kBlockSize; first < end; first += kBatch)
-		{
-			const std::uint32_t n = static_cast<std::uint32_t> (std::min<std::uint64_t> (kBatch, end - first));
-			fillInputs (sweep, first, in, n);
+		forEachBatch (sweep, block, [&] (const double* in, std::uint32_t n) {
 			for (std::uint32_t i = 0; i < n; ++i)
 				ours[i] = sweep.ours (in[i]);
 			digest.add (ours, n);
-			if (compareLive)
+			if (!compareLive)
+				return;
+			for (std::uint32_t i = 0; i < n; ++i)
 			{
-				for (std::uint32_t i = 0; i < n; ++i)
-				{
-					const double library = sweep.library (in[i]);
-					if (bitsOf (library) != bitsOf (ours[i]))
-						live.add (in[i], library, ours[i]);
-				}
+				const double library = sweep.library (in[i]);
+				if (bitsOf (library) != bitsOf (ours[i]))
+					live.add (in[i], library, ours[i]);
 			}
-		}
+		});
 		digests[block] = digest.value ();
 	});
 

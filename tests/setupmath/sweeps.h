@@ -231,5 +231,19 @@ inline void fillInputs (const Sweep& sweep, std::uint64_t first, double* in, std
 		in[i] = sweep.input (first + i);
 }
 
+/** Calls batch (in, n) for the inputs of one block of a sweep, kBatch at a time. */
+template <typename Batch>
+void forEachBatch (const Sweep& sweep, std::uint64_t block, Batch batch)
+{
+	double in[kBatch];
+	const std::uint64_t end = std::min (sweep.count, (block + 1) * kBlockSize);
+	for (std::uint64_t first = block * kBlockSize; first < end; first += kBatch)
+	{
+		const auto n = static_cast<std::uint32_t> (std::min<std::uint64_t> (kBatch, end - first));
+		fillInputs (sweep, first, in, n);
+		batch (static_cast<const double*> (in), n);
+	}
+}
+
 } // namespace Sweeps
 } // namespace Talven
