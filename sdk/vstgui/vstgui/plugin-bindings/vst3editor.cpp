@@ -353,11 +353,16 @@ const UIDescription* VST3Editor::getUIDescription () const { return description;
 //------------------------------------------------------------------------
 ViewRect VST3Editor::zoomedRect () const
 {
-	// in device pixels, rounded as the frame's window rounds its size
 	const double f = zoomFactor * contentScaleFactor;
+	return toDeviceRect (templateSize.x * f, templateSize.y * f);
+}
+
+//------------------------------------------------------------------------
+ViewRect VST3Editor::toDeviceRect (double width, double height) const
+{
 	const double s = windowScale ();
-	return ViewRect (0, 0, static_cast<int32> (std::round (templateSize.x * f * s)),
-	                 static_cast<int32> (std::round (templateSize.y * f * s)));
+	return ViewRect (0, 0, static_cast<int32> (std::round (width * s)),
+	                 static_cast<int32> (std::round (height * s)));
 }
 
 //------------------------------------------------------------------------
@@ -381,12 +386,7 @@ void VST3Editor::followWindowScale ()
 	// the open frame's size (a host may have resized it), else the template's
 	ViewRect vr = zoomedRect ();
 	if (frame)
-	{
-		const double s = windowScale ();
-		const CRect size = frame->getViewSize ();
-		vr = ViewRect (0, 0, static_cast<int32> (std::round (size.getWidth () * s)),
-		               static_cast<int32> (std::round (size.getHeight () * s)));
-	}
+		vr = toDeviceRect (frame->getViewSize ().getWidth (), frame->getViewSize ().getHeight ());
 	if (vr.getWidth () == rect.getWidth () && vr.getHeight () == rect.getHeight ())
 		return;
 	// the window already has this size: the host's window follows it
@@ -450,9 +450,7 @@ bool VST3Editor::beforeSizeChange (const CRect& newSize, const CRect& /*oldSize*
 {
 	if (inOpen || inHostResize)
 		return true;
-	const double s = windowScale ();
-	ViewRect vr (0, 0, static_cast<int32> (std::round (newSize.getWidth () * s)),
-	             static_cast<int32> (std::round (newSize.getHeight () * s)));
+	ViewRect vr = toDeviceRect (newSize.getWidth (), newSize.getHeight ());
 	if (vr.getWidth () == rect.getWidth () && vr.getHeight () == rect.getHeight ())
 		return true;
 	if (!plugFrame)

@@ -211,7 +211,10 @@ private:
 	ViewRect zoomedRect () const;
 	/** Device pixels (the host's unit) per frame unit: the frame window's scale. */
 	double windowScale () const;
-	/** Tells the host the size zoomedRect gives now, when it differs from rect. */
+	/** A size in frame units as the window's device pixels, rounded as the window rounds. */
+	ViewRect toDeviceRect (double width, double height) const;
+	/** Tells the host the open frame's size in device pixels (else zoomedRect ()), when it
+	    differs from rect. */
 	void followWindowScale ();
 	ParameterChangeListener* getParameterChangeListener (ParamID tag) const;
 	void bindControl (CControl* control);

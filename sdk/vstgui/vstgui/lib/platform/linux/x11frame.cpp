@@ -11,6 +11,7 @@
 #include "../../cdrawcontext.h"
 #include "../../controls/coptionmenu.h"
 #include "../cairo/cairographicscontext.h"
+#include "../devicepixels.h"
 #include <cairo-xcb.h>
 #include <cairo.h>
 #include <xcb/xcb_cursor.h>
@@ -193,16 +194,6 @@ const char* cursorName (CCursorType type)
 	}
 }
 
-//------------------------------------------------------------------------
-// Whole device pixels, within what an X window can be (1 to 32767).
-int32_t toPixels (CCoord v, double scale)
-{
-	const double px = std::round (v * scale);
-	if (!(px >= 1.))
-		return 1;
-	return static_cast<int32_t> (std::min (px, 32767.));
-}
-
 } // anonymous
 
 //------------------------------------------------------------------------
@@ -251,8 +242,8 @@ bool Frame::create (const CRect& size, uint32_t parentWindow)
 		return false;
 
 	// 2. the child window: no background, so the server never clears what we drew
-	widthPx = toPixels (size.getWidth (), scaleFactor);
-	heightPx = toPixels (size.getHeight (), scaleFactor);
+	widthPx = toWindowPixels (size.getWidth (), scaleFactor);
+	heightPx = toWindowPixels (size.getHeight (), scaleFactor);
 	window = xcb_generate_id (connection);
 	const uint32_t eventMask =
 	    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
@@ -686,10 +677,7 @@ void Frame::invalidRect (const CRect& rect)
 {
 	if (!connection)
 		return;
-	// whole device pixels, rounded outward
-	CRect r (std::floor (rect.left * scaleFactor), std::floor (rect.top * scaleFactor),
-	         std::ceil (rect.right * scaleFactor), std::ceil (rect.bottom * scaleFactor));
-	addDirty (r);
+	addDirty (toDevicePixelsOutward (rect, scaleFactor));
 }
 
 //------------------------------------------------------------------------
@@ -752,8 +740,8 @@ bool Frame::setSize (const CRect& newSize)
 {
 	if (!connection)
 		return false;
-	const int32_t w = toPixels (newSize.getWidth (), scaleFactor);
-	const int32_t h = toPixels (newSize.getHeight (), scaleFactor);
+	const int32_t w = toWindowPixels (newSize.getWidth (), scaleFactor);
+	const int32_t h = toWindowPixels (newSize.getHeight (), scaleFactor);
 	if (w == widthPx && h == heightPx)
 		return true;
 	widthPx = w;

@@ -16,6 +16,7 @@
 #include "direct2d.h"
 #include "win32optionmenu.h"
 #include "../../cdrawcontext.h"
+#include "../devicepixels.h"
 #include "../iplatformfactory.h"
 #include <windows.h>
 #include <windowsx.h>
@@ -70,16 +71,6 @@ double scaleOfDpi (unsigned dpi)
 	if (dpi < 24 || dpi > 96 * 16)
 		dpi = kDefaultDpi;
 	return static_cast<double> (dpi) / kDefaultDpi;
-}
-
-//------------------------------------------------------------------------
-// Whole device pixels, within what a window can be (1 to 32767), as on Linux.
-int toPixels (CCoord v, double scale)
-{
-	const double px = std::round (v * scale);
-	if (!(px >= 1.))
-		return 1;
-	return static_cast<int> (std::min (px, 32767.));
 }
 
 //------------------------------------------------------------------------
@@ -169,8 +160,8 @@ public:
 		acquireClass ();
 		// the DPI of the monitor the host's window is on: the child has the same
 		scaleFactor = scaleOfDpi (dpiQuery (parent));
-		widthPx = toPixels (size.getWidth (), scaleFactor);
-		heightPx = toPixels (size.getHeight (), scaleFactor);
+		widthPx = toWindowPixels (size.getWidth (), scaleFactor);
+		heightPx = toWindowPixels (size.getHeight (), scaleFactor);
 		hwnd = CreateWindowExW (0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
 		                        0, 0, widthPx, heightPx, parent, nullptr, moduleInstance (), this);
 		if (!hwnd)
@@ -184,11 +175,9 @@ public:
 	{
 		if (!hwnd)
 			return;
-		// whole device pixels, rounded outward
-		RECT r {static_cast<LONG> (std::floor (rect.left * scaleFactor)),
-		        static_cast<LONG> (std::floor (rect.top * scaleFactor)),
-		        static_cast<LONG> (std::ceil (rect.right * scaleFactor)),
-		        static_cast<LONG> (std::ceil (rect.bottom * scaleFactor))};
+		const CRect device = toDevicePixelsOutward (rect, scaleFactor);
+		RECT r {static_cast<LONG> (device.left), static_cast<LONG> (device.top), static_cast<LONG> (device.right),
+		        static_cast<LONG> (device.bottom)};
 		InvalidateRect (hwnd, &r, FALSE);
 	}
 	bool setSize (const CRect& newSize) override
@@ -338,8 +327,8 @@ private:
 	/** The window takes the frame's size at the current scale. */
 	void resizeWindow ()
 	{
-		const int w = toPixels (size.getWidth (), scaleFactor);
-		const int h = toPixels (size.getHeight (), scaleFactor);
+		const int w = toWindowPixels (size.getWidth (), scaleFactor);
+		const int h = toWindowPixels (size.getHeight (), scaleFactor);
 		if (w == widthPx && h == heightPx)
 			return;
 		widthPx = w;
